@@ -704,7 +704,9 @@ void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
 
 void RecordWnd::showHint(const QString &title, const QString &text) {
   m_msgBox->setTitle(title);
-  m_msgBox->setText(text);
+  // Files the download brought back under other names go with the next hint.
+  const QString aside = restoredAsideText();
+  m_msgBox->setText(text.isEmpty() ? aside.trimmed() : text + aside);
   m_msgBox->show();
 }
 

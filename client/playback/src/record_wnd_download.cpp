@@ -521,7 +521,36 @@ bool nameTaken(const QString &path) {
 }
 }  // namespace
 
-QString RecordWnd::claimDownloadPath(const QString &folder, const QString &stem) const {
+namespace {
+// Where each file brought back under a name other than its own is now.
+QStringList asideOf(const QList<os::ownfiles::Restored> &restored) {
+  QStringList paths;
+  for (const os::ownfiles::Restored &r : restored)
+    if (r.as != r.name) paths << QDir::toNativeSeparators(r.path);
+  return paths;
+}
+}  // namespace
+
+void RecordWnd::noteRestoredAside(const QStringList &paths) {
+  for (const QString &p : paths)
+    if (!m_restoredAside.contains(p)) m_restoredAside << p;
+}
+
+QString RecordWnd::restoredAsideText() {
+  if (m_restoredAside.isEmpty()) return QString();
+  const QString text = QStringLiteral("\n\n") +
+                       tr("A file that the program had set aside when it ended during an earlier removal or "
+                          "rename is back in its folder under another name (its own name is taken):") +
+                       QLatin1Char('\n') + m_restoredAside.join(QLatin1Char('\n'));
+  m_restoredAside.clear();
+  return text;
+}
+
+QString RecordWnd::claimDownloadPath(const QString &folder, const QString &stem) {
+  // A file an earlier run set aside in this folder while it ended (the
+  // user's own among them) is back before a name is claimed here.
+  noteRestoredAside(asideOf(os::ownfiles::restoreLeftoversOf(folder)));
+  if (!m_restoredAside.isEmpty()) showHint(tr("prompt"), QString());
   // The time of the moment names the file; a clock set back, the hour the
   // zone repeats, or two downloads within a second find it taken, and the
   // name takes a number. The writer makes the file new at that name (a file
@@ -570,6 +599,7 @@ RecordWnd::OwnFileAct RecordWnd::actOnOwnDownloadFile(const QString &path, const
   }
   const os::ownfiles::OwnAct act = os::ownfiles::actOnOwnFile(folder.get(), fi.fileName(), static_cast<dev_t>(id.first),
                                                               static_cast<ino_t>(id.second), to);
+  noteRestoredAside(asideOf(act.restored));
   switch (act.result) {
     case os::ownfiles::OwnAct::Done:
       if (now) *now = act.name.isEmpty() ? QString() : fi.absolutePath() + QLatin1Char('/') + act.name;

@@ -53,6 +53,7 @@
 #include "zone_scope.h"
 #include "clienttesting/device_records.h"
 #include "os/own_files.h"
+#include "testenv/killed_act.h"
 
 using namespace rwtest;
 using namespace downloadfiles;
@@ -951,4 +952,53 @@ TEST_F(RecordWndDevsimDownload, AFileSwappedInAtTheMomentOfTheActStaysAsItWas) {
   wnd->sdk().startDownload = startDownload;
   sim.control("download-no-end NVR1 0");
   sim.control("download-stall-at NVR1 0");
+}
+
+// Files an earlier run took into the download folder's own hidden folder
+// and was killed before it acted on them (between the take and the act) are
+// back when the next download starts in that folder: under their names, or,
+// where the name was taken meanwhile, under a free numbered name that the
+// page's hint names; the file that took the name stays as it is.
+TEST_F(RecordWndDevsimDownload, WhatAKilledActLeftInTheFolderIsBackWhenADownloadStarts) {
+  PlayerDevicePtr ch = chooseMinute();
+  const QString folder = wnd->downloadFolderFor(*ch);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto put = [&](const QString &name, const QByteArray &text) {
+    QFile f(folder + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  ASSERT_NO_FATAL_FAILURE(put("free.mp4", "the user's"));
+  ASSERT_NO_FATAL_FAILURE(put("taken.mp4", "the user's other"));
+  const ino_t free = inodeOf(folder + "free.mp4"), taken = inodeOf(folder + "taken.mp4");
+  // Both in flight at once (the one acting holds the folder: the other's
+  // act leaves what it took), then killed.
+  const pid_t first = testenv::startActStoppedAfterTake(folder.toStdString(), "free.mp4");
+  ASSERT_GT(first, 0);
+  const pid_t second = testenv::startActStoppedAfterTake(folder.toStdString(), "taken.mp4");
+  testenv::killAct(first);
+  ASSERT_GT(second, 0);
+  testenv::killAct(second);
+  ASSERT_NO_FATAL_FAILURE(put("taken.mp4", "made meanwhile"));
+  const QString own = folder + os::ownfiles::kOwnFolder;
+  ASSERT_EQ(QDir(own).entryList(QDir::System | QDir::Files).size(), 2);
+
+  wnd->hideHint();
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  const QString aside = QDir::toNativeSeparators(folder + "taken-2.mp4");
+  EXPECT_TRUE(wnd->hintText().contains(aside)) << "told: '" << wnd->hintText().toStdString() << "'";
+  EXPECT_FALSE(wnd->hintText().contains("free.mp4")) << "a file back under its own name needs no word";
+  EXPECT_EQ(inodeOf(folder + "free.mp4"), free);
+  EXPECT_EQ(textOf(folder + "free.mp4"), "the user's");
+  EXPECT_EQ(inodeOf(folder + "taken-2.mp4"), taken);
+  EXPECT_EQ(textOf(folder + "taken-2.mp4"), "the user's other");
+  EXPECT_EQ(textOf(folder + "taken.mp4"), "made meanwhile");
+  EXPECT_FALSE(QFileInfo::exists(own)) << "the hidden folder is left";
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+  EXPECT_EQ(wnd->hintText(), "Download success!") << "the files brought back are told once";
+  for (const QString &f : wnd->downloadFiles()) {
+    EXPECT_NE(inodeOf(f), free);
+    EXPECT_NE(inodeOf(f), taken);
+  }
 }

@@ -1,17 +1,23 @@
 #include "os/own_files.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace os::ownfiles {
 
@@ -273,8 +279,162 @@ OwnFileHooks& ownFileHooks() {
   return hooks;
 }
 
+namespace {
+
+// Said once per run of the program: a name left in a program's folder is
+// looked at by every act in that folder.
+void warnOnce(const QString& key, const QString& text) {
+  static std::mutex mutex;
+  static QSet<QString> said;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (said.contains(key) || said.size() >= 4096) return;
+    said.insert(key);
+  }
+  qWarning("own files: %s", qUtf8Printable(text));
+}
+
+// "<pid>-<serial>-<name>": the name an act gives what it takes. Digits
+// without a leading zero, a name of its folder after them.
+bool parseTaken(const QByteArray& entry, pid_t* pid, QByteArray* name) {
+  const int first = entry.indexOf('-');
+  const int second = first > 0 ? entry.indexOf('-', first + 1) : -1;
+  if (first <= 0 || second <= first + 1) return false;
+  const auto digits = [](const QByteArray& d) {
+    if (d.isEmpty() || d.size() > 18 || d.at(0) == '0') return false;
+    for (const char c : d)
+      if (c < '0' || c > '9') return false;
+    return true;
+  };
+  const QByteArray p = entry.left(first), n = entry.mid(second + 1);
+  if (!digits(p) || !digits(entry.mid(first + 1, second - first - 1)) || !oneName(n)) return false;
+  const qint64 value = p.toLongLong();
+  if (value <= 0 || value > 0x3fffffff) return false;
+  *pid = static_cast<pid_t>(value);
+  *name = n;
+  return true;
+}
+
+qint64 nsOf(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// Whether the process pid may be the one that made the entry: it runs (not
+// a zombie) and started no later than the entry was made (its ctime, set by
+// the rename that took it). Unknown counts as may be.
+bool makerMayRun(pid_t pid, const struct stat& entry) {
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  // Gone meanwhile where /proc is there; else (no /proc, not readable) unknown.
+  if (!stat.open(QIODevice::ReadOnly)) return stat.exists() || !QFile::exists(QStringLiteral("/proc/self/stat"));
+  const QByteArray line = stat.readAll();
+  // "pid (comm) state ppid ...": comm may hold anything, up to the last ')'.
+  const int close = line.lastIndexOf(')');
+  if (close < 0) return true;
+  const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+  if (fields.isEmpty() || fields.at(0) == "Z" || fields.at(0) == "X") return false;
+  // The start, in clock ticks since boot, is the 22nd field (19th after comm).
+  bool ok = false;
+  const qint64 ticks = fields.size() > 19 ? fields.at(19).toLongLong(&ok) : 0;
+  const long hz = ::sysconf(_SC_CLK_TCK);
+  struct timespec real {}, boot {};
+  if (!ok || hz <= 0 || ::clock_gettime(CLOCK_REALTIME, &real) != 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+    return true;
+  const qint64 startedNs = nsOf(real) - nsOf(boot) + ticks * (1000000000 / hz);
+  // A tick, and a wall clock read twice, are not exact: within a few
+  // seconds, it may be the maker.
+  constexpr qint64 kSlackNs = qint64(3) * 1000000000;
+  return startedNs <= nsOf(entry.st_ctim) + kSlackNs;
+}
+
+// The program's folder of at held by an act (shared) or by a restore
+// (alone, never waiting). EINTR is tried again.
+bool lockFolder(int fd, int how) {
+  for (;;) {
+    if (::flock(fd, how) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
+QList<Restored> restoreLeftovers(int at) {
+  QList<Restored> restored;
+  Fd own(openNoCrossing(at, QByteArray(kOwnFolder), O_RDONLY | O_DIRECTORY));
+  if (!own.ok()) {
+    const int error = errno;
+    if (error != ENOENT)
+      warnOnce(pathOf(at) + QLatin1Char('/') + QLatin1String(kOwnFolder),
+               QStringLiteral("%1/%2 is not a folder of the program's own (%3): what is in it is left")
+                   .arg(pathOf(at), QLatin1String(kOwnFolder), errorText(error)));
+    return restored;
+  }
+  struct stat folder {};
+  if (::fstat(own.get(), &folder) != 0 || folder.st_uid != ::geteuid()) return restored;
+  // An act in flight here (of this process or another) holds it: what it
+  // took is its own, and is left until the next time.
+  if (!lockFolder(own.get(), LOCK_EX | LOCK_NB)) return restored;
+  const QString ownPath = pathOf(own.get());
+  struct Entry {
+    QByteArray entry, name;
+  };
+  std::vector<Entry> entries;
+  int read = 0;
+  listNames(own.get(), [&](const char* n) {
+    const QByteArray entry(n);
+    Entry e{entry, QByteArray()};
+    pid_t pid = 0;
+    if (!parseTaken(entry, &pid, &e.name))
+      warnOnce(ownPath + QLatin1Char('/') + QFile::decodeName(entry),
+               QStringLiteral("%1/%2 is no file an act took: it is left").arg(ownPath, QFile::decodeName(entry)));
+    else if (struct stat st {}; ::fstatat(own.get(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                !makerMayRun(pid, st))
+      entries.push_back(e);
+    return ++read < kRestoreMax;
+  });
+  const QString atPath = pathOf(at);
+  for (const Entry& e : entries) {
+    const QString entry = QFile::decodeName(e.entry), name = QFile::decodeName(e.name);
+    QString as;
+    QString why;
+    if (moveNoReplace(own.get(), entry, at, name))
+      as = name;
+    else if (errno == EEXIST)
+      as = moveToFreeName(own.get(), entry, at, name, &why);
+    else
+      why = errorText(errno);
+    if (as.isEmpty()) {
+      qWarning("own files: %s/%s, left by an act that ended half-way, cannot be put back: %s", qUtf8Printable(ownPath),
+               qUtf8Printable(entry), qUtf8Printable(why));
+      continue;
+    }
+    const Restored r{name, as, atPath + QLatin1Char('/') + as};
+    if (as == name)
+      qInfo("own files: %s, left in %s by an act that ended half-way, is back under its name", qUtf8Printable(r.path),
+            qUtf8Printable(ownPath));
+    else
+      qWarning("own files: %s/%s, left in %s by an act that ended half-way, is back as %s (its name is taken)",
+               qUtf8Printable(atPath), qUtf8Printable(name), qUtf8Printable(ownPath), qUtf8Printable(r.path));
+    restored << r;
+  }
+  ::unlinkat(at, kOwnFolder, AT_REMOVEDIR);
+  return restored;
+}
+
+QList<Restored> restoreLeftoversOf(const QString& folder) {
+  // Where nothing was left, one look (the folder's own opened only then).
+  struct stat st {};
+  if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kOwnFolder)).constData(), &st) != 0 &&
+      errno == ENOENT)
+    return {};
+  int error = 0;
+  const Fd at = openFolder(folder, &error);
+  return at.ok() ? restoreLeftovers(at.get()) : QList<Restored>();
+}
+
 OwnAct actOnOwnFile(int at, const QString& name, dev_t dev, ino_t ino, const QStringList& to) {
   OwnAct act;
+  // What an act that ended half-way left here is back first: a file it took
+  // (the user's among them) is never hidden in the program's folder.
+  act.restored = restoreLeftovers(at);
   static std::atomic<unsigned> serial{0};
   const QString taken = QStringLiteral("%1-%2-%3").arg(::getpid()).arg(++serial).arg(name);
   OwnFileHooks& hooks = ownFileHooks();
@@ -286,6 +446,10 @@ OwnAct actOnOwnFile(int at, const QString& name, dev_t dev, ino_t ino, const QSt
       act.why = why;
       return act;
     }
+    // Held until the act is done (the descriptor closed): no restore takes
+    // what this act took. Without it the act goes on; a restore leaves the
+    // entries of a process that runs.
+    lockFolder(own.get(), LOCK_SH);
     if (hooks.beforeTaking && attempt == 0) hooks.beforeTaking(at, name);
     // Whatever is at the name at this instant is taken: what is proved below
     // is the file taken, where nobody else moves it.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QStringList>
@@ -18,8 +19,10 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "os/own_files.h"
+#include "testenv/killed_act.h"
 #include "testenv/temp_path.h"
 
 namespace {
@@ -89,4 +92,157 @@ TEST(OwnFiles, AnExchangerRacingTheActNeverTouchesTheOtherFile) {
   }
   fs::remove_all(dir);
   std::cout << done << " acts done, " << left << " files left as the exchanger moved them\n";
+}
+
+// What an act killed between its take and its act leaves in the folder's own
+// folder is brought back: under its name at the next act there, else (its
+// name taken meanwhile) under a free numbered name, the other file as it
+// was; left while its process still acts.
+namespace {
+
+struct Folder {
+  fs::path dir;
+  os::ownfiles::Fd at;
+  Folder() {
+    std::string t = testenv::tempPath("own-restore-XXXXXX");
+    if (::mkdtemp(&t[0])) dir = t;
+    int error = 0;
+    at = os::ownfiles::openFolder(QString::fromStdString(t), &error);
+  }
+  ~Folder() { fs::remove_all(dir); }
+  fs::path own() const { return dir / os::ownfiles::kOwnFolder; }
+  void write(const std::string &name, const std::string &text) const { std::ofstream((dir / name).string()) << text; }
+  ino_t inode(const fs::path &p) const {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+  std::vector<std::string> ownNames() const {
+    std::vector<std::string> names;
+    if (fs::is_directory(fs::symlink_status(own())))
+      for (const fs::directory_entry &e : fs::directory_iterator(own())) names.push_back(e.path().filename().string());
+    return names;
+  }
+};
+
+// A pid that runs no process: a child's, reaped.
+pid_t deadPid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+}  // namespace
+
+TEST(OwnFiles, WhatAKilledActTookComesBackAtTheNextAct) {
+  Folder f;
+  ASSERT_TRUE(f.at.ok());
+  f.write("users.mp4", "the user's");
+  f.write("made.mp4", "the program's");
+  const ino_t users = f.inode(f.dir / "users.mp4");
+  const pid_t child = testenv::startActStoppedAfterTake(f.dir.string(), "users.mp4");
+  ASSERT_GT(child, 0) << "the child took nothing";
+  ASSERT_EQ(f.ownNames().size(), 1u);
+  // While the act runs, what it took is its own; nothing in the folder is
+  // moved while an act holds it, not even what a dead process left.
+  const std::string earlier = std::to_string(deadPid()) + "-1-earlier.mp4";
+  std::ofstream((f.own() / earlier).string()) << "left earlier";
+  EXPECT_TRUE(os::ownfiles::restoreLeftovers(f.at.get()).isEmpty());
+  EXPECT_EQ(f.ownNames().size(), 2u);
+  testenv::killAct(child);
+  ASSERT_FALSE(fs::exists(f.dir / "users.mp4"));
+
+  struct stat made {};
+  ASSERT_EQ(::lstat((f.dir / "made.mp4").c_str(), &made), 0);
+  const os::ownfiles::OwnAct act =
+      os::ownfiles::actOnOwnFile(f.at.get(), QStringLiteral("made.mp4"), made.st_dev, made.st_ino);
+  EXPECT_EQ(act.result, os::ownfiles::OwnAct::Done) << act.why.toStdString();
+  EXPECT_EQ(f.inode(f.dir / "users.mp4"), users) << "the user's file is not back under its name";
+  EXPECT_EQ(textOf((f.dir / "users.mp4").string()), "the user's");
+  EXPECT_EQ(act.restored.size(), 2);
+  EXPECT_EQ(textOf((f.dir / "earlier.mp4").string()), "left earlier");
+  EXPECT_FALSE(fs::exists(f.own())) << "the program's folder is left, empty or not";
+}
+
+TEST(OwnFiles, WhatAKilledActTookComesBackUnderAFreeNameWhereItsNameIsTaken) {
+  Folder f;
+  ASSERT_TRUE(f.at.ok());
+  f.write("users.mp4", "the user's");
+  f.write("users-2.mp4", "the user's second");
+  const ino_t users = f.inode(f.dir / "users.mp4");
+  ASSERT_TRUE(testenv::leaveTakenByKilledAct(f.dir.string(), "users.mp4"));
+  f.write("users.mp4", "made meanwhile");
+  const ino_t meanwhile = f.inode(f.dir / "users.mp4");
+  const QList<os::ownfiles::Restored> back = os::ownfiles::restoreLeftovers(f.at.get());
+  ASSERT_EQ(back.size(), 1);
+  EXPECT_EQ(back.first().name, QStringLiteral("users.mp4"));
+  EXPECT_EQ(back.first().as, QStringLiteral("users-3.mp4"));
+  EXPECT_EQ(back.first().path.toStdString(), (f.dir / "users-3.mp4").string());
+  EXPECT_EQ(f.inode(f.dir / "users-3.mp4"), users);
+  EXPECT_EQ(textOf((f.dir / "users-3.mp4").string()), "the user's");
+  EXPECT_EQ(f.inode(f.dir / "users.mp4"), meanwhile) << "the file made meanwhile was replaced";
+  EXPECT_EQ(textOf((f.dir / "users.mp4").string()), "made meanwhile");
+  EXPECT_EQ(textOf((f.dir / "users-2.mp4").string()), "the user's second");
+  EXPECT_FALSE(fs::exists(f.own()));
+}
+
+// Entries no dead process left: of a process that runs and started before
+// them (this one, as a program that takes without the lock would leave
+// them), and names of any other form, stay as they are; beside them, a dead
+// process's link and FIFO go back as they are, neither followed nor opened.
+TEST(OwnFiles, OnlyWhatADeadProcessLeftIsMovedAndNothingIsFollowed) {
+  Folder f;
+  ASSERT_TRUE(f.at.ok());
+  ASSERT_EQ(::mkdir(f.own().c_str(), 0700), 0);
+  const std::string live = std::to_string(::getpid()) + "-7-live.mp4";
+  const std::string dead = std::to_string(deadPid());
+  const std::vector<std::string> leftAlone = {live,         "kept.mp4",      "0-1-zero.mp4", "12-x-letters.mp4",
+                                              "12--empty", "12-3-",          "-3-nopid",     "012-3-leading.mp4",
+                                              "99999999999999999999-1-big"};
+  for (const std::string &n : leftAlone) std::ofstream((f.own() / n).string()) << n;
+  fs::create_directory(f.dir / "elsewhere");
+  std::ofstream((f.dir / "elsewhere" / "target").string()) << "the link's target";
+  ASSERT_EQ(::symlink("elsewhere/target", (f.own() / (dead + "-1-link.mp4")).c_str()), 0);
+  ASSERT_EQ(::mkfifo((f.own() / (dead + "-2-fifo.mp4")).c_str(), 0600), 0);
+
+  const QList<os::ownfiles::Restored> back = os::ownfiles::restoreLeftovers(f.at.get());
+  EXPECT_EQ(back.size(), 2);
+  struct stat st {};
+  ASSERT_EQ(::lstat((f.dir / "link.mp4").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is not back as a link";
+  EXPECT_EQ(textOf((f.dir / "elsewhere" / "target").string()), "the link's target");
+  ASSERT_EQ(::lstat((f.dir / "fifo.mp4").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  for (const std::string &n : leftAlone) EXPECT_EQ(textOf((f.own() / n).string()), n) << n << " was moved";
+  EXPECT_EQ(f.ownNames().size(), leftAlone.size());
+}
+
+// The program's folder itself a link (to a folder a dead process's entry is
+// in): nothing is moved through it.
+TEST(OwnFiles, AProgramFolderThatIsALinkIsNeverFollowed) {
+  Folder f;
+  ASSERT_TRUE(f.at.ok());
+  fs::create_directory(f.dir / "other");
+  const std::string entry = std::to_string(deadPid()) + "-1-users.mp4";
+  std::ofstream((f.dir / "other" / entry).string()) << "elsewhere";
+  ASSERT_EQ(::symlink("other", f.own().c_str()), 0);
+  EXPECT_TRUE(os::ownfiles::restoreLeftovers(f.at.get()).isEmpty());
+  EXPECT_EQ(os::ownfiles::restoreLeftoversOf(QString::fromStdString(f.dir.string())).size(), 0);
+  EXPECT_EQ(textOf((f.dir / "other" / entry).string()), "elsewhere");
+  EXPECT_FALSE(fs::exists(f.dir / "users.mp4"));
+  EXPECT_TRUE(fs::is_symlink(f.own()));
+}
+
+// A folder with more left than one call reads is emptied over calls, a
+// bounded number of names each.
+TEST(OwnFiles, ARestoreReadsABoundedNumberOfNames) {
+  Folder f;
+  ASSERT_TRUE(f.at.ok());
+  ASSERT_EQ(::mkdir(f.own().c_str(), 0700), 0);
+  const std::string dead = std::to_string(deadPid());
+  const int n = os::ownfiles::kRestoreMax + 10;
+  for (int i = 0; i < n; ++i) std::ofstream((f.own() / (dead + "-" + std::to_string(i + 1) + "-f" + std::to_string(i))).string());
+  EXPECT_EQ(os::ownfiles::restoreLeftovers(f.at.get()).size(), os::ownfiles::kRestoreMax);
+  EXPECT_EQ(os::ownfiles::restoreLeftovers(f.at.get()).size(), 10);
+  EXPECT_FALSE(fs::exists(f.own()));
 }

@@ -31,15 +31,20 @@ extern "C" {
 namespace quillmp4 {
 namespace {
 
+// The folder of a file's path.
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The writer's own file at path (made new by it: its device and inode in
 // made) removed through the program's own folder of its folder; a file
 // another program put at its name stays.
 void removeOwnFile(const std::string& path, const struct stat& made) {
   const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   const QString name = QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
   int error = 0;
-  const os::ownfiles::Fd at = os::ownfiles::openFolder(QString::fromStdString(folder), &error);
+  const os::ownfiles::Fd at = os::ownfiles::openFolder(QString::fromStdString(folderOf(path)), &error);
   if (!at.ok()) return;
   const os::ownfiles::OwnAct act = os::ownfiles::actOnOwnFile(at.get(), name, made.st_dev, made.st_ino);
   if (act.result == os::ownfiles::OwnAct::NotOurs || act.result == os::ownfiles::OwnAct::Failed)
@@ -910,6 +915,10 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
       return false;
     }
   }
+  // What an act of an earlier run on a file of this folder, ended half-way,
+  // left in the folder's own hidden folder is back first (logged, with the
+  // name it got where its own is taken).
+  os::ownfiles::restoreLeftoversOf(QString::fromStdString(folderOf(path)));
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     d->failWith(path + ": " + std::strerror(errno), AVERROR(errno));

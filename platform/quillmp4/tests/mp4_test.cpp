@@ -19,6 +19,7 @@
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
 #include "quillmp4/quillmp4.h"
+#include "testenv/killed_act.h"
 #include "vidaplay/aac.h"
 #include "vidaplay/g711.h"
 #include "vidaplay/test_source.h"
@@ -555,3 +556,37 @@ TEST(Mp4Reader, BadFilesAreErrors) {
 }
 
 }  // namespace
+
+// A file an act of an earlier run took into the folder's own folder and was
+// killed before acting on (a recording's or a download's file, or the
+// user's swapped in at that instant) is back when the writer next makes a
+// file in that folder: under its name, or beside the file that has its
+// name now.
+TEST(Mp4Writer, WhatAKilledActLeftInItsFolderIsBackWhenAFileIsMadeThere) {
+  for (const bool nameTaken : {false, true}) {
+    SCOPED_TRACE(nameTaken ? "its name taken meanwhile" : "its name free");
+    TempDir dir;
+    { std::ofstream(dir.file("users.mp4")) << "precious"; }
+    struct stat mine {};
+    ASSERT_EQ(0, ::stat(dir.file("users.mp4").c_str(), &mine));
+    ASSERT_TRUE(testenv::leaveTakenByKilledAct(dir.file(""), "users.mp4"));
+    if (nameTaken) std::ofstream(dir.file("users.mp4")) << "another";
+    Mp4Writer w;
+    ASSERT_TRUE(w.open(dir.file("next.mp4"), videoParams(VideoCodec::H264), g711())) << w.lastError();
+    const std::string back = dir.file(nameTaken ? "users-2.mp4" : "users.mp4");
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(back.c_str(), &st)) << back << " is not there";
+    EXPECT_EQ(st.st_ino, mine.st_ino);
+    std::string content;
+    std::ifstream(back) >> content;
+    EXPECT_EQ(content, "precious");
+    if (nameTaken) {
+      std::ifstream(dir.file("users.mp4")) >> content;
+      EXPECT_EQ(content, "another");
+    }
+    EXPECT_NE(0, ::lstat(dir.file(os::ownfiles::kOwnFolder).c_str(), &st)) << "the program's folder is left";
+    EXPECT_TRUE(w.close());
+    ::unlink(back.c_str());
+    ::unlink(dir.file("users.mp4").c_str());
+  }
+}

@@ -367,7 +367,15 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // file the download itself made (the layer's report says so; known from
   // then on by device and inode) is removed or renamed, every time through
   // actOnOwnDownloadFile.
-  QString claimDownloadPath(const QString &folder, const QString &stem) const;
+  // What an earlier run, ended half-way through an act on a file there, left
+  // in the folder's hidden own folder is brought back first
+  // (os::ownfiles::restoreLeftoversOf); a file put back under another name
+  // (its own taken) is told at once.
+  QString claimDownloadPath(const QString &folder, const QString &stem);
+  // Files brought back under another name, told with the next hint shown
+  // (each once): where they are now.
+  void noteRestoredAside(const QStringList &paths);
+  QString restoredAsideText();
   void adoptDownloadFile(const QString &path);
   bool isOwnDownloadFile(const QString &path) const;
   // The download's file at path removed (names empty), or renamed to the
@@ -715,6 +723,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The files the download made (device, inode), and whether the running
   // part's file was taken as one.
   QSet<QPair<quint64, quint64>> m_ownDownloadFiles;
+  QStringList m_restoredAside;
   bool m_partFileAdopted = false;
   int m_stallRestarts = 0;
   quint64 m_downloadGeneration = 0;

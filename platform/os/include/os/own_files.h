@@ -22,6 +22,7 @@
 //   renamed only through actOnOwnFile: proved to be that file in the
 //   program's own folder, where nobody else moves it.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -118,7 +119,15 @@ bool sameFile(const struct stat& a, const struct stat& b);
 // and inode, and removed there, or moved from there to its new name (never
 // over a file). A file taken that is not it goes back under its name; where
 // that name was taken meanwhile it stays in the program's folder under a
-// free name (kept names it), never removed.
+// free name (kept names it), never removed. What a killed act left in the
+// program's folder of at is brought back first (restoreLeftovers, in
+// restored); an act holds a shared lock on the program's folder from before
+// its take until after it, so that none is brought back while in flight.
+struct Restored {
+  QString name;  // the name it was taken from
+  QString as;    // the name it is back under: name, or a free numbered one when name is taken
+  QString path;  // where it is now
+};
 struct OwnAct {
   enum Result {
     Done,     // removed, or renamed to name
@@ -130,9 +139,26 @@ struct OwnAct {
   QString name;  // Done, renamed: the name it got
   QString kept;  // NotOurs, not put back: its path in the program's folder
   QString why;
+  QList<Restored> restored;  // what an act that ended half-way had left, back in the folder
 };
 constexpr char kOwnFolder[] = ".kalmora-own";
 OwnAct actOnOwnFile(int at, const QString& name, dev_t dev, ino_t ino, const QStringList& to = QStringList());
+
+// What acts of a process that ended half-way (killed, crashed, the power
+// gone between the take and the act) left in the program's folder of the
+// folder at, each named "<pid>-<serial>-<name>", brought back under name, or
+// (name taken) under a free numbered name ("name-2.ext"): never over a file,
+// never removed, never opened (a link or a FIFO goes back as it is). Left
+// where they are: everything while an act holds the folder; an entry whose
+// process still runs and started before the entry was made (a pid used
+// again by a later process is not it); a name of another form (logged once).
+// At most kRestoreMax names are read per call. The folder goes once empty.
+// Each put back is logged (under another name as a warning that says where).
+// Cheap where nothing was left: one open of the program's folder (ENOENT).
+constexpr int kRestoreMax = 64;
+QList<Restored> restoreLeftovers(int at);
+// The same for a folder by its path (where a file is about to be made in it).
+QList<Restored> restoreLeftoversOf(const QString& folder);
 
 // Seams of the tests: beforeTaking is called right before a file is taken
 // from its name (the moment another program could put its own file there).
