@@ -175,8 +175,8 @@ TEST(OwnFiles, WhatAKilledActTookComesBackUnderAFreeNameWhereItsNameIsTaken) {
   const ino_t meanwhile = f.inode(f.dir / "users.mp4");
   const QList<os::ownfiles::Restored> back = os::ownfiles::restoreLeftovers(f.at.get());
   ASSERT_EQ(back.size(), 1);
-  EXPECT_EQ(back.first().name, QStringLiteral("users.mp4"));
-  EXPECT_EQ(back.first().as, QStringLiteral("users-3.mp4"));
+  EXPECT_EQ(back.first().name.toStdString(), "users.mp4");
+  EXPECT_EQ(back.first().as.toStdString(), "users-3.mp4");
   EXPECT_EQ(back.first().path.toStdString(), (f.dir / "users-3.mp4").string());
   EXPECT_EQ(f.inode(f.dir / "users-3.mp4"), users);
   EXPECT_EQ(textOf((f.dir / "users-3.mp4").string()), "the user's");
