@@ -384,7 +384,8 @@ QList<Restored> restoreLeftovers(int at) {
     pid_t pid = 0;
     if (!parseTaken(entry, &pid, &e.name))
       warnOnce(ownPath + QLatin1Char('/') + QFile::decodeName(entry),
-               QStringLiteral("%1/%2 is no file an act took: it is left").arg(ownPath, QFile::decodeName(entry)));
+               QStringLiteral("%1/%2 is left as it is: it is not named as an act names what it takes")
+                   .arg(ownPath, QFile::decodeName(entry)));
     else if (struct stat st {}; ::fstatat(own.get(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                                 !makerMayRun(pid, st))
       entries.push_back(e);

@@ -205,8 +205,17 @@ TEST(OwnFiles, OnlyWhatADeadProcessLeftIsMovedAndNothingIsFollowed) {
   ASSERT_EQ(::symlink("elsewhere/target", (f.own() / (dead + "-1-link.mp4")).c_str()), 0);
   ASSERT_EQ(::mkfifo((f.own() / (dead + "-2-fifo.mp4")).c_str(), 0600), 0);
 
+  static QStringList logged;
+  logged.clear();
+  const QtMessageHandler before =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
   const QList<os::ownfiles::Restored> back = os::ownfiles::restoreLeftovers(f.at.get());
+  EXPECT_TRUE(os::ownfiles::restoreLeftovers(f.at.get()).isEmpty());
+  qInstallMessageHandler(before);
   EXPECT_EQ(back.size(), 2);
+  // Each name left is said once, however often the folder is looked at.
+  EXPECT_EQ(logged.filter("/kept.mp4 is left").size(), 1) << logged.join('\n').toStdString();
+  EXPECT_EQ(logged.filter("/12-x-letters.mp4 is left").size(), 1);
   struct stat st {};
   ASSERT_EQ(::lstat((f.dir / "link.mp4").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is not back as a link";

@@ -20,7 +20,9 @@
 // - Names moved between folders never replace a name that is taken.
 // - A file the program made, known by device and inode, is removed or
 //   renamed only through actOnOwnFile: proved to be that file in the
-//   program's own folder, where nobody else moves it.
+//   program's own folder, where nobody else moves it. What such an act ended
+//   half-way (a kill, a crash, the power gone) left there is brought back
+//   by the next act in that folder, and before a file is made in it.
 #include <QByteArray>
 #include <QList>
 #include <QString>
