@@ -335,7 +335,8 @@ bool makerMayRun(pid_t pid, const struct stat& entry) {
   bool ok = false;
   const qint64 ticks = fields.size() > 19 ? fields.at(19).toLongLong(&ok) : 0;
   const long hz = ::sysconf(_SC_CLK_TCK);
-  struct timespec real {}, boot {};
+  struct timespec real {};
+  struct timespec boot {};
   if (!ok || hz <= 0 || ::clock_gettime(CLOCK_REALTIME, &real) != 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
     return true;
   const qint64 startedNs = nsOf(real) - nsOf(boot) + ticks * (1000000000 / hz);
@@ -389,7 +390,7 @@ QList<Restored> restoreLeftovers(int at) {
     else if (struct stat st {}; ::fstatat(own.get(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                                 !makerMayRun(pid, st))
       entries.push_back(e);
-    return ++read < kRestoreMax;
+    return ++read < kRestoreReadMax && static_cast<int>(entries.size()) < kRestoreMax;
   });
   const QString atPath = pathOf(at);
   for (const Entry& e : entries) {

@@ -242,8 +242,8 @@ TEST(OwnFiles, AProgramFolderThatIsALinkIsNeverFollowed) {
   EXPECT_TRUE(fs::is_symlink(f.own()));
 }
 
-// A folder with more left than one call reads is emptied over calls, a
-// bounded number of names each.
+// A folder with more left than one call puts back is emptied over calls, a
+// bounded number each.
 TEST(OwnFiles, ARestoreReadsABoundedNumberOfNames) {
   Folder f;
   ASSERT_TRUE(f.at.ok());

@@ -154,10 +154,12 @@ OwnAct actOnOwnFile(int at, const QString& name, dev_t dev, ino_t ino, const QSt
 // where they are: everything while an act holds the folder; an entry whose
 // process still runs and started before the entry was made (a pid used
 // again by a later process is not it); a name of another form (logged once).
-// At most kRestoreMax names are read per call. The folder goes once empty.
+// At most kRestoreMax are put back and kRestoreReadMax names read per call
+// (what is left is for the next). The folder goes once empty.
 // Each put back is logged (under another name as a warning that says where).
 // Cheap where nothing was left: one open of the program's folder (ENOENT).
 constexpr int kRestoreMax = 64;
+constexpr int kRestoreReadMax = 16 * kRestoreMax;
 QList<Restored> restoreLeftovers(int at);
 // The same for a folder by its path (where a file is about to be made in it).
 QList<Restored> restoreLeftoversOf(const QString& folder);
