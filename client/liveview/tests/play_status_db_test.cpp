@@ -247,7 +247,9 @@ class SuspendingWindow : public QWidget, public PageHostIf {
   SuspendingWindow() { g_mainWindow = this; }
   ~SuspendingWindow() override { g_mainWindow = nullptr; }
   bool liveRestorePending() const override { return pending; }
+  bool restoreAwaited(const ORV_DEV_INFO* dev) const override { return dev && awaited.contains(fieldText(dev->key)); }
   bool pending = true;
+  QStringList awaited;  // the keys of the records whose panes are still owed
 };
 
 // While the main window's restore is pending, neither a save nor a clear

@@ -30,6 +30,7 @@
 #include "devsim_process.h"
 #include "function/kalmora_client_function.h"
 #include "mainwindow/main_window.h"
+#include "pages_window.h"
 #include "orvalink/orvalink.h"
 #include "testenv/wait_until.h"
 
@@ -40,57 +41,6 @@ QStringList rowTexts(const QStandardItem* parent) {
   for (int i = 0; parent && i < parent->rowCount(); ++i) out << parent->child(i)->text();
   return out;
 }
-
-// A main window with the program's own pages, logged in as the program logs
-// in without its dialog; the window and the client core go with the test.
-class PagesWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MainWindow::clearFactories();
-    MainWindow::setBuiltInPagesEnabled(true);
-    MainWindow::setYesNoBox([](QWidget*, const QString&) { return false; });
-    MainWindow::setInfoBox([this](QWidget*, const QString&, const QString& text) { boxes << text; });
-    // The playback pages' trees list the process's device list: a case of
-    // the same program that ran before may have left its devices in it.
-    forgetDevices();
-  }
-  void TearDown() override {
-    closeWindow();
-    delete g_clientFunction;
-    g_clientFunction = nullptr;
-    MainWindow::clearFactories();
-    g_isLocalLogin = g_isCloudLogin = false;
-    forgetDevices();
-  }
-  static void forgetDevices() {
-    Global::getInstance()->removeAllDevices(true);
-    Global::getInstance()->removeAllDevices(false);
-  }
-  void openWindow() {
-    w_ = std::make_unique<MainWindow>();
-    MainWindow::setLoginDialogFactory(nullptr);
-    w_->runLoginSequence();
-  }
-  void closeWindow() {
-    w_.reset();
-    delete g_clientFunction;
-    g_clientFunction = nullptr;
-  }
-  MainviewDeviceList* deviceList() const {
-    QWidget* live = w_ ? w_->existingPage(PAGE_MAIN_VIEW) : nullptr;
-    return live ? live->findChild<MainviewDeviceList*>() : nullptr;
-  }
-  // The user clicks the page's tile; the page once it shows.
-  QWidget* openPage(int id) {
-    QTest::mouseClick(w_->pageTile(id), Qt::LeftButton);
-    waitUntil([&] { return w_->currentPage() == id && w_->existingPage(id); }, 10000);
-    return w_->existingPage(id);
-  }
-  DeviceRegistry* registry() const { return g_clientFunction ? g_clientFunction->m_pDeviceRegistry : nullptr; }
-
-  std::unique_ptr<MainWindow> w_;
-  QStringList boxes;
-};
 
 // ---------------------------------------------------------------------------
 // The cloud side

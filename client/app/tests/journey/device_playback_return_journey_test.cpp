@@ -377,6 +377,44 @@ TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin)
   ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-cloud-login-again")));
 }
 
+// The same later local login with the camera's login stalled (the device
+// takes the connection and does not answer): its pane is still to be played
+// when the window is closed, and that close keeps it; the next start's local
+// login plays it again once the camera answers.
+TEST_P(DevicePlaybackReturnJourney, ALocalCamerasPaneOutlivesACloseBeforeItAnsweredALaterLocalLogin) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRootWithoutLocalAutoLogin());
+  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudForNextStartsToo());
+  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+  const QMap<int, QString> playing = playingPanes();
+  const QString camera = keyOf(localRecord("CAM1"));
+  QMap<int, QString> withoutTheCamera;
+  for (auto it = playing.begin(); it != playing.end(); ++it)
+    if (storedKeyOf(it.value()) != camera) withoutTheCamera.insert(it.key(), it.value());
+  ASSERT_LT(withoutTheCamera.size(), playing.size()) << "the local camera plays";
+
+  closeClient();
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  ASSERT_FALSE(g_isLocalLogin);
+  struct Stalled {
+    oltest::Devsim& sim;
+    bool on = false;
+    void set(bool stall) { on = sim.control(std::string("login-stall CAM1 ") + (stall ? "on" : "off")).find("\"ok\":true") != std::string::npos && stall; }
+    ~Stalled() { if (on) set(false); }
+  } stalled{devsim};
+  stalled.set(true);
+  ASSERT_TRUE(stalled.on) << "devsim holds the camera's logins";
+  ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(withoutTheCamera, QStringLiteral("after-the-local-login-with-the-camera-stalled")));
+  ASSERT_NE(localRecord("CAM1")->devIsOnline, 1) << "the camera has not answered its login";
+
+  closeClient();
+  stalled.set(false);
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-next-local-login")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DevicePlaybackReturnJourney, ::testing::Values(Language{"English", 1}),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
