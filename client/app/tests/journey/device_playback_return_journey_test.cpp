@@ -411,8 +411,9 @@ TEST_P(DevicePlaybackReturnJourney, ALocalCamerasPaneOutlivesACloseBeforeItAnswe
   closeClient();
   stalled.set(false);
   ASSERT_NO_FATAL_FAILURE(startAgain());
-  ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
-  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-next-local-login")));
+  // (The local login from the tree is remembered: this start logs in by itself.)
+  if (!g_isLocalLogin) ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("started-again-with-the-camera-answering")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DevicePlaybackReturnJourney, ::testing::Values(Language{"English", 1}),
