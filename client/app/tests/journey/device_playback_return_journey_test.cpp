@@ -7,6 +7,7 @@
 // after one straight from the device playback page. An account signed in
 // later, from the device tree's login row, brings its panes back too.
 #include <algorithm>
+#include <cstring>
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -30,8 +31,10 @@
 #include "liveview/main_view.h"
 #include "liveview/main_view_console_form.h"
 #include "liveview/mainview_video_widget.h"
+#include "liveview/play_status.h"
 #include "login/login_widget.h"
 #include "mainwindow/main_window.h"
+#include "ostradb/cms_db.h"
 #include "playback/playback_pages.h"
 #include "playback/record_wnd.h"
 #include "ui_mainwindow.h"
@@ -396,6 +399,9 @@ TEST_P(DevicePlaybackReturnJourney, ALocalCamerasPaneOutlivesACloseBeforeItAnswe
   closeClient();
   ASSERT_NO_FATAL_FAILURE(startAgain());
   ASSERT_FALSE(g_isLocalLogin);
+  // The local account signs in once the cloud's panes came back (a login
+  // before that has its panes played by the start's restore).
+  ASSERT_TRUE(waitUntil([&] { return window->liveViewRestored(); }, 20000));
   struct Stalled {
     oltest::Devsim& sim;
     bool on = false;
@@ -407,8 +413,21 @@ TEST_P(DevicePlaybackReturnJourney, ALocalCamerasPaneOutlivesACloseBeforeItAnswe
   ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
   ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(withoutTheCamera, QStringLiteral("after-the-local-login-with-the-camera-stalled")));
   ASSERT_NE(localRecord("CAM1")->devIsOnline, 1) << "the camera has not answered its login";
+  QList<int> cameraPanes;
+  for (auto it = playing.begin(); it != playing.end(); ++it)
+    if (storedKeyOf(it.value()) == camera) cameraPanes << it.key();
+  for (int i = 0; i < kPanes; ++i)
+    if (pane(i)->isRealPlay()) EXPECT_NE(keyOf(pane(i)->device()), camera) << "pane " << i + 1 << " was started for the camera";
 
+  const QByteArray owner(g_localUserName);
   closeClient();
+  // What the close stored for the camera: the pane it played in.
+  DbDevInfo row;
+  std::memset(&row, 0, sizeof row);
+  ASSERT_EQ(cms_db_getDeviceByKey(owner.constData(), camera.toUtf8().constData(), &row), 0);
+  EXPECT_EQ(play_status::savedPanes(row.playStatus, QByteArray(row.playStatusText)), cameraPanes)
+      << "the close forgot the stalled camera's pane (its row holds " << row.playStatus << " \"" << row.playStatusText
+      << "\")";
   stalled.set(false);
   ASSERT_NO_FATAL_FAILURE(startAgain());
   // (The local login from the tree is remembered: this start logs in by itself.)
