@@ -19,12 +19,14 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "device/playback/global.h"
 #include "devicelist/device_tree.h"
 #include "devicelist/mainview_device_list.h"
 #include "devicelist/my_sort_filter_proxy_model.h"
+#include "function/kalmora_client_function.h"
 #include "journey_fixture.h"
 #include "journey_screen.h"
 #include "liveview/grid_pane.h"
@@ -278,6 +280,102 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
     signInFromTheTreesLoginRow(true, [&](QWidget* dlg) { return signInToTheCloudIn(dlg, false); });
   }
 
+  void TearDown() override {
+    stallTheCamera(false);
+    FirstHourJourney::TearDown();
+  }
+
+  // The devsim camera CAM1 holds its logins (it takes the connection and
+  // does not answer), or answers them again.
+  void stallTheCamera(bool stall) {
+    if (!stall && !m_cameraStalled) return;
+    const std::string answer = devsim.control(std::string("login-stall CAM1 ") + (stall ? "on" : "off"));
+    ASSERT_NE(answer.find("\"ok\":true"), std::string::npos) << answer;
+    m_cameraStalled = stall;
+  }
+
+  // The panes the stored row of a record names, read where the client
+  // stores it (the account signed in now).
+  QList<int> storedPanesOf(const ORV_DEV_INFO* d) {
+    const QByteArray owner = isCloudDevice(d) ? QByteArray(g_cloudUserName) : QByteArray(g_localUserName);
+    DbDevInfo row;
+    std::memset(&row, 0, sizeof row);
+    if (cms_db_getDeviceByKey(owner.constData(), d->key, &row) != 0) return {-1};
+    return play_status::savedPanes(row.playStatus,
+                                   QByteArray(row.playStatusText, int(strnlen(row.playStatusText, sizeof row.playStatusText))));
+  }
+
+  // A session that played the local and the cloud panes; a start with the
+  // cloud account alone; once its panes came back, the local account signed
+  // in from the tree's login row while the camera CAM1 holds its logins:
+  // every other pane plays, the camera's is still to be played. What played
+  // where, and the camera's panes.
+  void logInLocallyLaterWithTheCameraStalled(QMap<int, QString>* playing, QList<int>* cameraPanes) {
+    ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRootWithoutLocalAutoLogin());
+    ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+    ASSERT_NO_FATAL_FAILURE(signInToTheCloudForNextStartsToo());
+    ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+    *playing = playingPanes();
+    const QString camera = keyOf(localRecord("CAM1"));
+    QMap<int, QString> others;
+    for (auto it = playing->begin(); it != playing->end(); ++it) {
+      if (storedKeyOf(it.value()) == camera)
+        cameraPanes->append(it.key());
+      else
+        others.insert(it.key(), it.value());
+    }
+    ASSERT_FALSE(cameraPanes->isEmpty()) << "the local camera plays";
+
+    closeClient();
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    ASSERT_FALSE(g_isLocalLogin);
+    // (A local login before the cloud's panes came back has its panes played
+    // by the start's restore.)
+    ASSERT_TRUE(waitUntil([&] { return window->liveViewRestored(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(stallTheCamera(true));
+    ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+    ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(others, QStringLiteral("local-login-with-the-camera-stalled")));
+    ASSERT_NE(localRecord("CAM1")->devIsOnline, 1) << "the camera has not answered its login";
+    for (int i = 0; i < kPanes; ++i) ASSERT_NE(keyOf(pane(i)->device()), camera) << "pane " << i + 1 << " plays the camera";
+  }
+
+  // The user drags an online device (or channel) that plays nowhere onto the
+  // pane, until it plays there; what the pane shows then.
+  void dropAnotherDeviceOn(int index, QString* shown) {
+    ORV_DEV_INFO* chosen = nullptr;
+    for (bool cloud : {false, true}) {
+      DeviceRegistry::DevInfoMap map;
+      if (g_clientFunction && g_clientFunction->m_pDeviceRegistry)
+        g_clientFunction->m_pDeviceRegistry->getDevInfoMap(&map, cloud);
+      for (ORV_DEV_INFO* d : map) {
+        if (chosen || !d || d->devIsOnline != 1 || !treeItemOf(d)) continue;
+        if (keyOf(d) == keyOf(localRecord("CAM1")) || keyOf(d) == keyOf(localRecord("BAT1"))) continue;
+        if (d->channelNo == 0 && (isNVRDevice(d) || isMultiChannelDevice(d))) continue;
+        bool plays = false;
+        for (int i = 0; i < grid()->getScreenNumber(); ++i) plays = plays || pane(i)->device() == d;
+        if (!plays) chosen = d;
+      }
+    }
+    ASSERT_NE(chosen, nullptr) << "an online device that plays nowhere";
+    QWidget* target = pane(index)->widget();
+    bool dropped = false;
+    for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
+      ASSERT_TRUE(mouseDrag(rowCentre(treeItemOf(chosen)), screenPos(target, target->rect().center()))) << "xdotool";
+      dropped = waitUntil([&] { return pane(index)->device() == chosen && pane(index)->isRenderingFrames(); }, 15000);
+    }
+    ASSERT_TRUE(dropped) << keyOf(chosen).toStdString() << " plays in pane " << index + 1
+                         << (shot(QStringLiteral("drop-not-taken")), "");
+    *shown = shownBy(pane(index));
+  }
+
+  // The grid's save of the change (its check each second) has run.
+  void waitForTheGridsSave() {
+    ASSERT_TRUE(waitUntil([&] { return grid()->playStateChangedFlag() == 0; }, 10000));
+    grid()->waitForSave();
+  }
+
+  bool m_cameraStalled = false;
+
   void startAgain() {
     startClient();
     ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
@@ -381,58 +479,61 @@ TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin)
 }
 
 // The same later local login with the camera's login stalled (the device
-// takes the connection and does not answer): its pane is still to be played
-// when the window is closed, and that close keeps it; the next start's local
-// login plays it again once the camera answers.
-TEST_P(DevicePlaybackReturnJourney, ALocalCamerasPaneOutlivesACloseBeforeItAnsweredALaterLocalLogin) {
-  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRootWithoutLocalAutoLogin());
-  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
-  ASSERT_NO_FATAL_FAILURE(signInToTheCloudForNextStartsToo());
-  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
-  const QMap<int, QString> playing = playingPanes();
-  const QString camera = keyOf(localRecord("CAM1"));
-  QMap<int, QString> withoutTheCamera;
-  for (auto it = playing.begin(); it != playing.end(); ++it)
-    if (storedKeyOf(it.value()) != camera) withoutTheCamera.insert(it.key(), it.value());
-  ASSERT_LT(withoutTheCamera.size(), playing.size()) << "the local camera plays";
-
-  closeClient();
-  ASSERT_NO_FATAL_FAILURE(startAgain());
-  ASSERT_FALSE(g_isLocalLogin);
-  // The local account signs in once the cloud's panes came back (a login
-  // before that has its panes played by the start's restore).
-  ASSERT_TRUE(waitUntil([&] { return window->liveViewRestored(); }, 20000));
-  struct Stalled {
-    oltest::Devsim& sim;
-    bool on = false;
-    void set(bool stall) { on = sim.control(std::string("login-stall CAM1 ") + (stall ? "on" : "off")).find("\"ok\":true") != std::string::npos && stall; }
-    ~Stalled() { if (on) set(false); }
-  } stalled{devsim};
-  stalled.set(true);
-  ASSERT_TRUE(stalled.on) << "devsim holds the camera's logins";
-  ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
-  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(withoutTheCamera, QStringLiteral("after-the-local-login-with-the-camera-stalled")));
-  ASSERT_NE(localRecord("CAM1")->devIsOnline, 1) << "the camera has not answered its login";
+// takes the connection and does not answer): a save meanwhile (the user plays
+// another device in a free pane) keeps the camera's pane, which plays once
+// the camera answers; both come back on the next start.
+TEST_P(DevicePlaybackReturnJourney, ALateLocalCamerasPaneOutlivesASaveAndPlaysOnceItAnswers) {
+  QMap<int, QString> playing;
   QList<int> cameraPanes;
-  for (auto it = playing.begin(); it != playing.end(); ++it)
-    if (storedKeyOf(it.value()) == camera) cameraPanes << it.key();
-  for (int i = 0; i < kPanes; ++i)
-    if (pane(i)->isRealPlay()) EXPECT_NE(keyOf(pane(i)->device()), camera) << "pane " << i + 1 << " was started for the camera";
+  ASSERT_NO_FATAL_FAILURE(logInLocallyLaterWithTheCameraStalled(&playing, &cameraPanes));
+  int free = -1;
+  for (int i = 0; i < kPanes && free < 0; ++i)
+    if (!playing.contains(i) && !pane(i)->device()) free = i;
+  ASSERT_GE(free, 0) << "a free pane among the nine";
+  QString other;
+  ASSERT_NO_FATAL_FAILURE(dropAnotherDeviceOn(free, &other));
+  ASSERT_NO_FATAL_FAILURE(waitForTheGridsSave());
+  EXPECT_EQ(storedPanesOf(localRecord("CAM1")), cameraPanes) << "the save forgot the late camera's pane";
 
-  const QByteArray owner(g_localUserName);
+  stallTheCamera(false);
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("the-late-camera-answered")));
+  EXPECT_EQ(shownBy(pane(free)), other) << "the user's pane";
+  playing.insert(free, other);
   closeClient();
-  // What the close stored for the camera: the pane it played in.
-  DbDevInfo row;
-  std::memset(&row, 0, sizeof row);
-  ASSERT_EQ(cms_db_getDeviceByKey(owner.constData(), camera.toUtf8().constData(), &row), 0);
-  EXPECT_EQ(play_status::savedPanes(row.playStatus, QByteArray(row.playStatusText)), cameraPanes)
-      << "the close forgot the stalled camera's pane (its row holds " << row.playStatus << " \"" << row.playStatusText
-      << "\")";
-  stalled.set(false);
   ASSERT_NO_FATAL_FAILURE(startAgain());
   // (The local login from the tree is remembered: this start logs in by itself.)
   if (!g_isLocalLogin) ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
-  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("started-again-with-the-camera-answering")));
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("started-again-with-the-late-camera")));
+}
+
+// The user gives the late camera's pane to another device before the camera
+// answered: the pane stays the user's, when the camera answers and on the
+// next start.
+TEST_P(DevicePlaybackReturnJourney, ALateLocalCamerasPaneTheUserGaveAwayStaysTheUsers) {
+  QMap<int, QString> playing;
+  QList<int> cameraPanes;
+  ASSERT_NO_FATAL_FAILURE(logInLocallyLaterWithTheCameraStalled(&playing, &cameraPanes));
+  const int taken = cameraPanes.first();
+  QString other;
+  ASSERT_NO_FATAL_FAILURE(dropAnotherDeviceOn(taken, &other));
+  ASSERT_NO_FATAL_FAILURE(waitForTheGridsSave());
+  EXPECT_EQ(storedPanesOf(localRecord("CAM1")), QList<int>()) << "the camera still names the pane the user took";
+
+  stallTheCamera(false);
+  ASSERT_TRUE(waitUntil([&] { return localRecord("CAM1")->devIsOnline == 1; }, 30000)) << "the camera answered";
+  pumpFor(500);
+  EXPECT_EQ(shownBy(pane(taken)), other) << "the camera took the user's pane back";
+  const QString camera = keyOf(localRecord("CAM1"));
+  for (int i = 0; i < kPanes; ++i) EXPECT_NE(keyOf(pane(i)->device()), camera) << "pane " << i + 1;
+
+  QMap<int, QString> expected = playing;
+  for (int i : cameraPanes) expected.remove(i);
+  expected.insert(taken, other);
+  closeClient();
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  if (!g_isLocalLogin) ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(expected, QStringLiteral("started-again-with-the-users-pane")));
+  for (int i = 0; i < kPanes; ++i) EXPECT_NE(keyOf(pane(i)->device()), camera) << "pane " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DevicePlaybackReturnJourney, ::testing::Values(Language{"English", 1}),
