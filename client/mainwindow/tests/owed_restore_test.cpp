@@ -171,6 +171,11 @@ class OwedRestore : public PagesWindow {
 TEST_F(OwedRestore, ACloseWhileTheStartWaitsForALoginKeepsTheLayoutForTheNextStart) {
   storeCamera(late_, 2);
   storeCamera(other_, 0);
+  // The panes' custom display mode was on.
+  LiveViewConfig view{};
+  ASSERT_EQ(getConfigItem(5, &view), 0);
+  view.customDisplay = 1;
+  ASSERT_EQ(setConfigItem(5, &view), 0);
   ASSERT_TRUE(stall(late_));
   openWindow(600000);
   ASSERT_TRUE(waitUntil([&] { return record(other_) && record(other_)->devIsOnline == 1; }, 20000));
@@ -178,6 +183,8 @@ TEST_F(OwedRestore, ACloseWhileTheStartWaitsForALoginKeepsTheLayoutForTheNextSta
   closeByTheTitleBar();
   EXPECT_EQ(stored(late_), storedPane(2)) << "the close forgot the stalled camera's pane";
   EXPECT_EQ(stored(other_), storedPane(0)) << "the close forgot the other camera's pane";
+  ASSERT_EQ(getConfigItem(5, &view), 0);
+  EXPECT_EQ(view.customDisplay, 1) << "the close turned the display mode off before the restore applied it";
 
   ASSERT_TRUE(release(late_));
   ASSERT_NO_FATAL_FAILURE(startAgain());
