@@ -281,6 +281,7 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
   }
 
   void TearDown() override {
+    cloud.Delete("/_control/script");
     stallTheCamera(false);
     FirstHourJourney::TearDown();
   }
@@ -476,6 +477,56 @@ TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin)
   ASSERT_TRUE(waitUntil([&] { return !g_isCloudLogin && !record("1001"); }, 10000)) << "signed out of the cloud";
   ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
   ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-cloud-login-again")));
+}
+
+// A later cloud sign-in whose devices are listed while the cloud's online
+// states are still to come (their panes wait for them): a close then keeps
+// the account's panes, and the next sign-in plays them.
+TEST_P(DevicePlaybackReturnJourney, ACloudAccountsPanesOutliveACloseBeforeTheyPlayed) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
+  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 20000))
+      << "the account's camera in the tree";
+  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+  const QMap<int, QString> playing = playingPanes();
+  QMap<int, QString> localPanes;
+  QList<int> cameraPanes;
+  for (auto it = playing.begin(); it != playing.end(); ++it) {
+    if (it.value().startsWith("127.0.0.1:")) localPanes.insert(it.key(), it.value());
+    if (storedKeyOf(it.value()) == "1001") cameraPanes << it.key();
+  }
+  ASSERT_FALSE(cameraPanes.isEmpty()) << "the cloud camera plays";
+
+  closeClient();
+  startClient();
+  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+      << "the automatic local login opened the window";
+  ASSERT_FALSE(g_isCloudLogin) << "the cloud account is not signed in by itself";
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(localPanes, QStringLiteral("started-with-the-local-account-alone")));
+  ASSERT_FALSE(window->cloudOnlineStatusKnown());
+  // The cloud's answer of the battery camera's online state comes late.
+  ASSERT_EQ(cloud.Post("/_control/script", R"({"method":"GET","path":"/kalmora-member-device/device/low/power/online/status","action":"delay","delayMs":5000})")
+                .status,
+            200);
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_TRUE(waitUntil([&] { return record("1001") != nullptr; }, 20000)) << "the account's devices are listed";
+  ASSERT_FALSE(window->cloudOnlineStatusKnown()) << "the online states came before the close";
+  for (int i : cameraPanes) ASSERT_EQ(pane(i)->device(), nullptr) << "pane " << i + 1 << " plays already";
+  const QByteArray owner(g_cloudUserName);
+  closeClient();
+  DbDevInfo row;
+  std::memset(&row, 0, sizeof row);
+  ASSERT_EQ(cms_db_getDeviceByKey(owner.constData(), "1001", &row), 0);
+  EXPECT_EQ(play_status::savedPanes(row.playStatus, QByteArray(row.playStatusText)), cameraPanes)
+      << "the close forgot the cloud camera's pane (its row holds " << row.playStatus << " \"" << row.playStatusText
+      << "\")";
+
+  startClient();
+  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000));
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(localPanes, QStringLiteral("started-again-with-the-local-account-alone")));
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("signed-in-again-after-the-close")));
 }
 
 // The same later local login with the camera's login stalled (the device
