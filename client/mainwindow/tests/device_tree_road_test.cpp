@@ -217,13 +217,7 @@ class LocalTreeRoad : public PagesWindow {
  protected:
   void SetUp() override {
     PagesWindow::SetUp();
-    ASSERT_TRUE(home_.isValid());
-    // A data root of this test's own: the first start finds no device.
-    oldHome_ = g_appDirPath;
-    g_appDirPath = home_.path();
-    // (Its result says that no stored configuration was there.)
-    initClientConfig(home_.path().toStdString());
-    qunsetenv("KALMORA_CLOUD_LOGIN_USER");
+    ASSERT_NO_FATAL_FAILURE(useOwnDataRoot());
     const std::string pw = oltest::passwordFile("tree-order-pass");
     std::vector<std::string> args;
     for (int i = 1; i <= kCameras; ++i) {
@@ -244,8 +238,6 @@ class LocalTreeRoad : public PagesWindow {
     PagesWindow::TearDown();
     OL_SetSetting("search.targets", "");
     setDefaultDeviceCredentials("admin", "907315");
-    g_appDirPath = oldHome_;
-    initClientConfig(oldHome_.toStdString());
     sim_.stop();
   }
   // The device rows of the live tree's default group.
@@ -255,8 +247,6 @@ class LocalTreeRoad : public PagesWindow {
   }
 
   static constexpr int kCameras = 6;
-  QTemporaryDir home_;
-  QString oldHome_;
   oltest::Devsim sim_;
 };
 

@@ -37,11 +37,7 @@ class OwedRestore : public PagesWindow {
  protected:
   void SetUp() override {
     PagesWindow::SetUp();
-    ASSERT_TRUE(home_.isValid());
-    oldHome_ = g_appDirPath;
-    g_appDirPath = home_.path();
-    initClientConfig(home_.path().toStdString());
-    qunsetenv("KALMORA_CLOUD_LOGIN_USER");
+    ASSERT_NO_FATAL_FAILURE(useOwnDataRoot());
     static std::atomic<int> run{0};
     const std::string tag = std::to_string(::getpid() % 10000) + "-" + std::to_string(run++);
     late_ = "OWL" + tag;
@@ -56,8 +52,6 @@ class OwedRestore : public PagesWindow {
   void TearDown() override {
     PagesWindow::TearDown();
     OL_SetSetting("reconnect.max_ms", "10000");
-    g_appDirPath = oldHome_;
-    initClientConfig(oldHome_.toStdString());
     sim_.stop();
   }
 
@@ -155,13 +149,21 @@ class OwedRestore : public PagesWindow {
     ASSERT_TRUE(w_->isClosing());
     closeWindow();
   }
+  // The late camera played in pane 2, the other camera nowhere; the late
+  // one holds its login past the restore's deadline, which plays its pane
+  // without it.
+  void startWithTheLateCameraStalled() {
+    storeCamera(late_, 2);
+    storeCamera(other_, -1);
+    ASSERT_TRUE(stall(late_));
+    openWindow(300);
+    ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 20000));
+  }
   void startAgain() {
     openWindow(600000);
     ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 30000)) << "the devices answered their logins";
   }
 
-  QTemporaryDir home_;
-  QString oldHome_;
   oltest::Devsim sim_;
   std::string late_, other_;
 };
@@ -192,15 +194,12 @@ TEST_F(OwedRestore, ACloseWhileTheStartWaitsForALoginKeepsTheLayoutForTheNextSta
   EXPECT_TRUE(waitUntil([&] { return plays(2, late_) && plays(0, other_); }, 20000)) << panes();
 }
 
-// A device that had not answered when the panes came back: a save meanwhile
-// (the user plays another device in a free pane) keeps its stored pane; it
-// plays there once it answers, and both come back on the next start.
+// A device that had not answered when the panes came back (its pane was
+// started without it): a save meanwhile (the user plays another device in a
+// free pane) keeps its stored pane; it plays there once it answers, and both
+// come back on the next start.
 TEST_F(OwedRestore, ALateDevicesPaneOutlivesASaveAndPlaysOnceItAnswers) {
-  storeCamera(late_, 2);
-  storeCamera(other_, -1);
-  ASSERT_TRUE(stall(late_));
-  openWindow(300);
-  ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 20000));
+  ASSERT_NO_FATAL_FAILURE(startWithTheLateCameraStalled());
   ASSERT_NE(record(late_)->devIsOnline, 1);
   ASSERT_NO_FATAL_FAILURE(dropOnPane(other_, 1));
   ASSERT_NO_FATAL_FAILURE(waitForTheSave());
@@ -219,11 +218,7 @@ TEST_F(OwedRestore, ALateDevicesPaneOutlivesASaveAndPlaysOnceItAnswers) {
 // The user gives the late device's pane to another device: the pane stays
 // the user's, once the late device answers and on the next start.
 TEST_F(OwedRestore, ALateDevicesPaneTheUserGaveAwayStaysWithTheUsersChoice) {
-  storeCamera(late_, 2);
-  storeCamera(other_, -1);
-  ASSERT_TRUE(stall(late_));
-  openWindow(300);
-  ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 20000));
+  ASSERT_NO_FATAL_FAILURE(startWithTheLateCameraStalled());
   ASSERT_NO_FATAL_FAILURE(dropOnPane(other_, 2));
   ASSERT_NO_FATAL_FAILURE(waitForTheSave());
   EXPECT_EQ(storedPanes(other_), QList<int>{2});

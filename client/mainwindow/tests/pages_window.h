@@ -3,12 +3,14 @@
 // device tree and grid), logged in as the program logs in without its
 // dialog, for the cases that drive it against devsim or cloudsim.
 #include <QStandardItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "app/client_config.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/login_state.h"
@@ -38,6 +40,10 @@ class PagesWindow : public ::testing::Test {
     MainWindow::clearFactories();
     g_isLocalLogin = g_isCloudLogin = false;
     forgetDevices();
+    if (ownDataRoot_) {
+      g_appDirPath = oldHome_;
+      initClientConfig(oldHome_.toStdString());
+    }
   }
   static void forgetDevices() {
     Global::getInstance()->removeAllDevices(true);
@@ -67,8 +73,22 @@ class PagesWindow : public ::testing::Test {
     return w_->existingPage(id);
   }
   DeviceRegistry* registry() const { return g_clientFunction ? g_clientFunction->m_pDeviceRegistry : nullptr; }
+  // A data root of the case's own (the first start finds no device), put
+  // back as it was by the case's end; no cloud account logs in by itself.
+  void useOwnDataRoot() {
+    ASSERT_TRUE(home_.isValid());
+    oldHome_ = g_appDirPath;
+    g_appDirPath = home_.path();
+    // (Its result says that no stored configuration was there.)
+    initClientConfig(home_.path().toStdString());
+    qunsetenv("KALMORA_CLOUD_LOGIN_USER");
+    ownDataRoot_ = true;
+  }
 
   std::unique_ptr<MainWindow> w_;
   QStringList boxes;
+  QTemporaryDir home_;
+  QString oldHome_;
+  bool ownDataRoot_ = false;
 };
 

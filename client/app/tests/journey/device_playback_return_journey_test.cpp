@@ -280,6 +280,31 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
     signInFromTheTreesLoginRow(true, [&](QWidget* dlg) { return signInToTheCloudIn(dlg, false); });
   }
 
+  // A session that played the local panes and the cloud camera beside them
+  // (the cloud signed in from the tree's login row, its automatic login not
+  // ticked); then a start with the local account alone, its panes playing.
+  // What played where, and the local panes of it.
+  void startWithTheLocalAccountAloneAfterACloudSession(QMap<int, QString>* playing, QMap<int, QString>* localPanes) {
+    ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
+    ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+    ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+    ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 20000))
+        << "the account's camera in the tree";
+    ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+    *playing = playingPanes();
+    for (auto it = playing->begin(); it != playing->end(); ++it)
+      if (it.value().startsWith("127.0.0.1:")) localPanes->insert(it.key(), it.value());
+    ASSERT_FALSE(localPanes->isEmpty()) << "a local pane plays";
+    ASSERT_LT(localPanes->size(), playing->size()) << "a cloud pane plays";
+
+    closeClient();
+    startClient();
+    ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+        << "the automatic local login opened the window";
+    ASSERT_FALSE(g_isCloudLogin) << "the cloud account is not signed in by itself";
+    ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(*localPanes, QStringLiteral("started-again-with-the-local-account-alone")));
+  }
+
   void TearDown() override {
     cloud.Delete("/_control/script");
     stallTheCamera(false);
@@ -295,15 +320,17 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
     m_cameraStalled = stall;
   }
 
-  // The panes the stored row of a record names, read where the client
-  // stores it (the account signed in now).
-  QList<int> storedPanesOf(const ORV_DEV_INFO* d) {
-    const QByteArray owner = isCloudDevice(d) ? QByteArray(g_cloudUserName) : QByteArray(g_localUserName);
+  // The panes the stored row of a device names, read where the client
+  // stores it (-1 when there is no row).
+  static QList<int> storedPanesOf(const QByteArray& owner, const QString& key) {
     DbDevInfo row;
     std::memset(&row, 0, sizeof row);
-    if (cms_db_getDeviceByKey(owner.constData(), d->key, &row) != 0) return {-1};
+    if (cms_db_getDeviceByKey(owner.constData(), key.toUtf8().constData(), &row) != 0) return {-1};
     return play_status::savedPanes(row.playStatus,
                                    QByteArray(row.playStatusText, int(strnlen(row.playStatusText, sizeof row.playStatusText))));
+  }
+  static QList<int> storedPanesOf(const ORV_DEV_INFO* d) {
+    return storedPanesOf(QByteArray(isCloudDevice(d) ? g_cloudUserName : g_localUserName), keyOf(d));
   }
 
   // A session that played the local and the cloud panes; a start with the
@@ -444,25 +471,8 @@ TEST_P(DevicePlaybackReturnJourney, TheLocalPanesPlayAgainAfterALaterLocalLogin)
 // (the cloud's automatic login not ticked) plays the local panes; the cloud
 // account signed in then from the tree's login row brings its panes back.
 TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin) {
-  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
-  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
-  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
-  ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 20000))
-      << "the account's camera in the tree";
-  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
-  const QMap<int, QString> playing = playingPanes();
-  QMap<int, QString> localPanes;
-  for (auto it = playing.begin(); it != playing.end(); ++it)
-    if (it.value().startsWith("127.0.0.1:")) localPanes.insert(it.key(), it.value());
-  ASSERT_FALSE(localPanes.isEmpty()) << "a local pane plays";
-  ASSERT_LT(localPanes.size(), playing.size()) << "a cloud pane plays";
-
-  closeClient();
-  startClient();
-  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
-      << "the automatic local login opened the window";
-  EXPECT_FALSE(g_isCloudLogin) << "the cloud account is not signed in by itself";
-  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(localPanes, QStringLiteral("started-again-with-the-local-account-alone")));
+  QMap<int, QString> playing, localPanes;
+  ASSERT_NO_FATAL_FAILURE(startWithTheLocalAccountAloneAfterACloudSession(&playing, &localPanes));
 
   ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
   ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-cloud-login")));
@@ -483,27 +493,12 @@ TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin)
 // states are still to come (their panes wait for them): a close then keeps
 // the account's panes, and the next sign-in plays them.
 TEST_P(DevicePlaybackReturnJourney, ACloudAccountsPanesOutliveACloseBeforeTheyPlayed) {
-  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
-  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
-  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
-  ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 20000))
-      << "the account's camera in the tree";
-  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
-  const QMap<int, QString> playing = playingPanes();
-  QMap<int, QString> localPanes;
+  QMap<int, QString> playing, localPanes;
+  ASSERT_NO_FATAL_FAILURE(startWithTheLocalAccountAloneAfterACloudSession(&playing, &localPanes));
   QList<int> cameraPanes;
-  for (auto it = playing.begin(); it != playing.end(); ++it) {
-    if (it.value().startsWith("127.0.0.1:")) localPanes.insert(it.key(), it.value());
+  for (auto it = playing.begin(); it != playing.end(); ++it)
     if (storedKeyOf(it.value()) == "1001") cameraPanes << it.key();
-  }
   ASSERT_FALSE(cameraPanes.isEmpty()) << "the cloud camera plays";
-
-  closeClient();
-  startClient();
-  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
-      << "the automatic local login opened the window";
-  ASSERT_FALSE(g_isCloudLogin) << "the cloud account is not signed in by itself";
-  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(localPanes, QStringLiteral("started-with-the-local-account-alone")));
   ASSERT_FALSE(window->cloudOnlineStatusKnown());
   // The cloud's answer of the battery camera's online state comes late.
   ASSERT_EQ(cloud.Post("/_control/script", R"({"method":"GET","path":"/kalmora-member-device/device/low/power/online/status","action":"delay","delayMs":5000})")
@@ -515,12 +510,7 @@ TEST_P(DevicePlaybackReturnJourney, ACloudAccountsPanesOutliveACloseBeforeTheyPl
   for (int i : cameraPanes) ASSERT_EQ(pane(i)->device(), nullptr) << "pane " << i + 1 << " plays already";
   const QByteArray owner(g_cloudUserName);
   closeClient();
-  DbDevInfo row;
-  std::memset(&row, 0, sizeof row);
-  ASSERT_EQ(cms_db_getDeviceByKey(owner.constData(), "1001", &row), 0);
-  EXPECT_EQ(play_status::savedPanes(row.playStatus, QByteArray(row.playStatusText)), cameraPanes)
-      << "the close forgot the cloud camera's pane (its row holds " << row.playStatus << " \"" << row.playStatusText
-      << "\")";
+  EXPECT_EQ(storedPanesOf(owner, "1001"), cameraPanes) << "the close forgot the cloud camera's pane";
 
   startClient();
   ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000));
