@@ -97,6 +97,8 @@ bool Connection::handshake(std::string &purpose) {
         setRecvTimeout(fd_, 0);
         return false;
     }
+    // A stalled device holds the control login's answer (login-stall).
+    if (purpose == "control" && !dev_.waitLoginStall(fd_)) return false;
     const std::string expected = loginMac(dev_.config().password, nonce, sizeof nonce, dev_.config().user);
     const bool proofOk =
         !dev_.refusePassword && user == dev_.config().user && constantTimeEqual(login.getString("mac"), expected);

@@ -1,5 +1,6 @@
 #include <sys/socket.h>
 
+#include <poll.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
@@ -233,6 +234,24 @@ void Device::armLoginEvent(int code, const std::string &text) {
     loginEventArmed_ = true;
     loginEventCode_ = code;
     loginEventText_ = text;
+}
+
+void Device::setLoginStall(bool on) {
+    {
+        std::lock_guard<std::mutex> l(stallMutex_);
+        loginStall_ = on;
+    }
+    stallCv_.notify_all();
+}
+
+bool Device::waitLoginStall(int fd) {
+    std::unique_lock<std::mutex> l(stallMutex_);
+    while (loginStall_) {
+        stallCv_.wait_for(l, std::chrono::milliseconds(100));
+        pollfd p{fd, POLLRDHUP, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))) return false;
+    }
+    return true;
 }
 
 void Device::controlLoginAnswered() {

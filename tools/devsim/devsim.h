@@ -208,6 +208,12 @@ public:
     // ends (login-event): armed once, sent once.
     void armLoginEvent(int code, const std::string &text);
     void controlLoginAnswered();
+    // While on (login-stall), a control login waits before its answer, as at
+    // a device that takes the connection and never answers the login; off
+    // lets the waiting ones answer. False when the login's peer went
+    // meanwhile (its connection fd was closed or dropped).
+    void setLoginStall(bool on);
+    bool waitLoginStall(int fd);
     // A further answer to a command already answered (an NVR's camera search
     // answers once per camera), sent on every control connection.
     void pushAnswer(int code, int status, const std::string &text);
@@ -278,6 +284,9 @@ private:
 
     mutable std::mutex m_;
     std::string states_;
+    std::mutex stallMutex_;
+    std::condition_variable stallCv_;
+    bool loginStall_ = false;
     bool loginEventArmed_ = false;
     int loginEventCode_ = 0;
     std::string loginEventText_;

@@ -48,7 +48,8 @@
 //   stats DEV | pause-stream DEV CH STREAM | resume-stream DEV CH STREAM
 //   (live and replay streams of that channel and stream send nothing) |
 //   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
-//   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
+//   delay DEV MS | login-stall DEV on|off (control logins wait before their
+//   answer; off answers them) | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
 //   login-event DEV CODE [TEXT] (event CODE sent as soon as the next control
 //   login's answer has gone, before that login ends) |
@@ -168,7 +169,8 @@ Control port (one command a line, one JSON line back):
   stats DEV | pause-stream DEV CH STREAM | resume-stream DEV CH STREAM
   (live and replay streams of that channel and stream send nothing) |
   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
-  delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
+  delay DEV MS | login-stall DEV on|off (control logins wait before their
+  answer; off answers them) | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
   login-event DEV CODE [TEXT] (event CODE sent as soon as the next control
   login's answer has gone, before that login ends) |
@@ -549,6 +551,11 @@ std::string handleControl(const std::string &line) {
     ss >> v;
     if (cmd == "refuse-password") {
         d->refusePassword = v == "on";
+        return ok();
+    }
+    if (cmd == "login-stall") {
+        if (v != "on" && v != "off") return err("usage: login-stall DEV on|off");
+        d->setLoginStall(v == "on");
         return ok();
     }
     if (cmd == "delay") {

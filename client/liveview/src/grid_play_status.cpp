@@ -2,6 +2,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +31,37 @@ bool isParentRecord(const ORV_DEV_INFO* d) {
   return d->channelNo == 0 && (isNVRDevice(d) || isMultiChannelDevice(d));
 }
 
+// A stored state the save keeps (its device's panes are still to be
+// played) loses what names a pane in use now: a channel item of an NVR or a
+// multi-channel device, the one pane of a single device. The rest stays as
+// stored; nothing left is no state. True when something was dropped.
+bool dropPanesInUse(ORV_DEV_INFO* r, const QSet<int>& inUse) {
+  const QByteArray text = QByteArray::fromStdString(r->playStatusText);
+  if (isParentRecord(r)) {
+    QList<play_status::ChannelItem> items;
+    play_status::parseChannelList(text, &items);
+    QByteArray kept;
+    bool dropped = false;
+    for (const play_status::ChannelItem& it : items) {
+      if (inUse.contains(it.pane))
+        dropped = true;
+      else
+        kept = play_status::appendChannelItem(kept, it.channel, it.pane, it.stream);
+    }
+    if (!dropped) return false;
+    if (kept.isEmpty()) r->playStatus = 0;
+    r->playStatusText = kept.toStdString();
+    return true;
+  }
+  for (int pane : play_status::savedPanes(r->playStatus, text)) {
+    if (!inUse.contains(pane)) continue;
+    r->playStatus = 0;
+    r->playStatusText.clear();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int MainviewVideoWidget::screenNumberToSave() const {
@@ -50,8 +82,11 @@ ORV_DEV_INFO* MainviewVideoWidget::channelParent(ORV_DEV_INFO* channel) {
 }
 
 // Clears the state of the selected records in memory; unless mode is 2 the
-// rows to write go into job.
-void MainviewVideoWidget::collectClear(int mode, int kinds, const QString& groupName, PlayStatusJob* job) {
+// rows to write go into job. With awaited (the grid's own save) a record
+// whose stored panes the main window still owes is left as it is and listed
+// there instead.
+void MainviewVideoWidget::collectClear(int mode, int kinds, const QString& groupName, PlayStatusJob* job,
+                                       QList<ORV_DEV_INFO*>* awaited) {
   DeviceRegistry* reg = m_services->registry();
   if (reg == nullptr) return;
   QMap<QString, ORV_DEV_INFO*> records;
@@ -70,6 +105,10 @@ void MainviewVideoWidget::collectClear(int mode, int kinds, const QString& group
     if (r == nullptr) continue;
     if (!groupName.isEmpty() && fieldText(r->groupName) != groupName) continue;
     if (isChannelOfParent(r)) continue;
+    if (awaited != nullptr && m_services->restoreAwaited(r)) {
+      awaited->append(r);
+      continue;
+    }
     r->playStatus = 0;
     r->playStatusText.clear();
     if (mode == 2 || job == nullptr) continue;
@@ -80,7 +119,7 @@ void MainviewVideoWidget::collectClear(int mode, int kinds, const QString& group
 
 void MainviewVideoWidget::clearPlayStatus(int mode, int kinds, const QString& groupName) {
   PlayStatusJob job;
-  collectClear(mode, kinds, groupName, &job);
+  collectClear(mode, kinds, groupName, &job, nullptr);
   if (job.isEmpty()) return;
   waitForSave();
   PlayStatusSaveThread::writeJob(job);
@@ -118,7 +157,16 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
   if (m_services->liveRestorePending()) return;
   qCDebug(lcLiveView) << "SaveRecentlyPlayStatus start...";
   PlayStatusJob job;
-  collectClear(1, 3, QString(), &job);
+  // A device whose stored panes are still to be played keeps them, but for
+  // the panes in use now: those are the user's (or its own, stored below).
+  QList<ORV_DEV_INFO*> awaited;
+  collectClear(1, 3, QString(), &job, &awaited);
+  const QSet<int> inUse = panesInUse();
+  for (ORV_DEV_INFO* r : awaited) {
+    if (!dropPanesInUse(r, inUse)) continue;
+    const QByteArray owner = isCloudDevice(r) ? m_services->cloudOwner() : m_services->localOwner();
+    job.set(owner, r->key, r->devId, r->playStatus, QByteArray::fromStdString(r->playStatusText));
+  }
   const int screen = screenNumberToSave();
   // A channel of an NVR or a multi-channel camera is stored on its parent's
   // record, as one item of its text.
@@ -178,8 +226,19 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
       m_saveThread.start(QThread::InheritPriority);
     }
   }
-  saveViewConfig();
+  // The view's own settings wait for the start's restore as the panes do.
+  if (!m_services->restoreAwaited(nullptr)) saveViewConfig();
   qCDebug(lcLiveView) << "SaveRecentlyPlayStatus end...";
+}
+
+QSet<int> MainviewVideoWidget::panesInUse() {
+  QSet<int> used;
+  for (int i = 0; i < kPaneCount; ++i) {
+    GridPane* p = existingPane(i);
+    if (p != nullptr && p->isRealPlay() && p->device() != nullptr) used.insert(i);
+  }
+  for (auto it = m_channelNotes.cbegin(); it != m_channelNotes.cend(); ++it) used.insert(it.key());
+  return used;
 }
 
 bool MainviewVideoWidget::startSave() {

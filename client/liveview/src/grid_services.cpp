@@ -23,6 +23,11 @@ bool GridServices::liveRestorePending() const {
   return host && host->liveRestorePending();
 }
 
+bool GridServices::restoreAwaited(const ORV_DEV_INFO* dev) const {
+  const auto* host = dynamic_cast<const PageHostIf*>(g_mainWindow.load());
+  return host && host->restoreAwaited(dev);
+}
+
 void GridServices::postPatrolTick() {
   if (g_mainWindow) QCoreApplication::postEvent(g_mainWindow, new KalmoraEvent(EVENT_PATROL_TICK, 0, 0));
 }

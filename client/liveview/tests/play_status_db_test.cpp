@@ -247,7 +247,9 @@ class SuspendingWindow : public QWidget, public PageHostIf {
   SuspendingWindow() { g_mainWindow = this; }
   ~SuspendingWindow() override { g_mainWindow = nullptr; }
   bool liveRestorePending() const override { return pending; }
+  bool restoreAwaited(const ORV_DEV_INFO* dev) const override { return dev && awaited.contains(fieldText(dev->key)); }
   bool pending = true;
+  QStringList awaited;  // the keys of the records whose panes are still owed
 };
 
 // While the main window's restore is pending, neither a save nor a clear
@@ -268,6 +270,49 @@ TEST_F(PlayStatusDb, NothingIsSavedOrClearedWhileALiveRestoreIsPending) {
   window.pending = false;
   f->grid->SaveRecentlyPlayStatus(true);
   EXPECT_EQ(storedRow("cam1").playStatus, 0) << "saved once the restore is over";
+}
+
+// A record whose stored panes the main window still owes keeps them through
+// the grid's save, in memory and in its row, but for the panes in use now:
+// the NVR keeps the item of a free pane and loses the one of a pane another
+// camera took; the camera loses the pane where the user plays a channel now
+// (stored as the NVR's new item).
+TEST_F(PlayStatusDb, AnAwaitedRecordKeepsItsStoredPanesButThoseInUse) {
+  DevInfoPtr other = addDevice("cam2", "CAM2", DEV_KIND_LOCAL);
+  {
+    auto f = grid();
+    f->grid->setSplitScreen(9, false);
+    f->pane(0)->startRealPlay(channels[3].get(), 1);
+    f->pane(4)->startRealPlay(channels[5].get(), 0);
+    f->pane(2)->startRealPlay(cam.get(), 1);
+    f->grid->SaveRecentlyPlayStatus(true);
+  }
+  ASSERT_STREQ(storedRow("nvr1").playStatusText, "02:3,0,1-5,4,0-");
+  ASSERT_EQ(storedRow("cam1").playStatus, play_status::singleState(2, 1));
+  reloadRecords();
+
+  SuspendingWindow window;
+  window.pending = false;
+  window.awaited = QStringList{"nvr1", "cam1"};
+  auto f = grid();
+  f->grid->setSplitScreen(9, false);
+  f->pane(4)->startRealPlay(other.get(), 1);
+  f->pane(2)->startRealPlay(channels[5].get(), 0);
+  f->grid->SaveRecentlyPlayStatus(true);
+  const DbDevInfo nvrRow = storedRow("nvr1");
+  EXPECT_EQ(nvrRow.playStatus, 9);
+  EXPECT_STREQ(nvrRow.playStatusText, "02:3,0,1-5,2,0-");
+  EXPECT_EQ(nvr->playStatusText, "02:3,0,1-5,2,0-");
+  EXPECT_EQ(storedRow("cam1").playStatus, 0) << "the camera kept the pane a channel plays in now";
+  EXPECT_EQ(cam->playStatus, 0);
+  EXPECT_EQ(storedRow("cam2").playStatus, play_status::singleState(4, 1));
+
+  // Nothing in use: the stored panes stay to the letter.
+  f->pane(4)->stopRealPlay(0);
+  f->pane(2)->stopRealPlay(0);
+  f->grid->SaveRecentlyPlayStatus(true);
+  EXPECT_STREQ(storedRow("nvr1").playStatusText, "02:3,0,1-5,2,0-");
+  EXPECT_EQ(storedRow("cam2").playStatus, 0) << "a record not awaited is saved as ever";
 }
 
 }  // namespace

@@ -741,6 +741,16 @@ void MainWindow::playDueCloudPanes() {
     if (d && d->channelNo == 0) lv->restoreDevicePlayStatus(d.get());
 }
 
+bool MainWindow::restoreAwaited(const ORV_DEV_INFO* dev) const {
+  // The start's restore is still to come (its devices log in, or it waits
+  // for their answers or the cloud's online states): every record's panes,
+  // and the view's own settings.
+  if (!m_liveViewRestored && (m_restoreTimerId != 0 || m_loginTimerId != 0)) return true;
+  if (!dev) return false;
+  if (isCloudDevice(dev)) return m_cloudPanesDue;
+  return m_liveViewRestored && dev->loginHandle > 0 && m_lateRestore.contains(dev->loginHandle);
+}
+
 void MainWindow::restoreLiveView() {
   if (g_isCloudLogin && !m_cloudOnlineStatusReceived && m_restoreRearms < kMaxRestoreRearms) {
     ++m_restoreRearms;

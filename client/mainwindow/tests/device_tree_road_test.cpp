@@ -30,6 +30,7 @@
 #include "devsim_process.h"
 #include "function/kalmora_client_function.h"
 #include "mainwindow/main_window.h"
+#include "pages_window.h"
 #include "orvalink/orvalink.h"
 #include "testenv/wait_until.h"
 
@@ -40,57 +41,6 @@ QStringList rowTexts(const QStandardItem* parent) {
   for (int i = 0; parent && i < parent->rowCount(); ++i) out << parent->child(i)->text();
   return out;
 }
-
-// A main window with the program's own pages, logged in as the program logs
-// in without its dialog; the window and the client core go with the test.
-class PagesWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MainWindow::clearFactories();
-    MainWindow::setBuiltInPagesEnabled(true);
-    MainWindow::setYesNoBox([](QWidget*, const QString&) { return false; });
-    MainWindow::setInfoBox([this](QWidget*, const QString&, const QString& text) { boxes << text; });
-    // The playback pages' trees list the process's device list: a case of
-    // the same program that ran before may have left its devices in it.
-    forgetDevices();
-  }
-  void TearDown() override {
-    closeWindow();
-    delete g_clientFunction;
-    g_clientFunction = nullptr;
-    MainWindow::clearFactories();
-    g_isLocalLogin = g_isCloudLogin = false;
-    forgetDevices();
-  }
-  static void forgetDevices() {
-    Global::getInstance()->removeAllDevices(true);
-    Global::getInstance()->removeAllDevices(false);
-  }
-  void openWindow() {
-    w_ = std::make_unique<MainWindow>();
-    MainWindow::setLoginDialogFactory(nullptr);
-    w_->runLoginSequence();
-  }
-  void closeWindow() {
-    w_.reset();
-    delete g_clientFunction;
-    g_clientFunction = nullptr;
-  }
-  MainviewDeviceList* deviceList() const {
-    QWidget* live = w_ ? w_->existingPage(PAGE_MAIN_VIEW) : nullptr;
-    return live ? live->findChild<MainviewDeviceList*>() : nullptr;
-  }
-  // The user clicks the page's tile; the page once it shows.
-  QWidget* openPage(int id) {
-    QTest::mouseClick(w_->pageTile(id), Qt::LeftButton);
-    waitUntil([&] { return w_->currentPage() == id && w_->existingPage(id); }, 10000);
-    return w_->existingPage(id);
-  }
-  DeviceRegistry* registry() const { return g_clientFunction ? g_clientFunction->m_pDeviceRegistry : nullptr; }
-
-  std::unique_ptr<MainWindow> w_;
-  QStringList boxes;
-};
 
 // ---------------------------------------------------------------------------
 // The cloud side
@@ -267,13 +217,7 @@ class LocalTreeRoad : public PagesWindow {
  protected:
   void SetUp() override {
     PagesWindow::SetUp();
-    ASSERT_TRUE(home_.isValid());
-    // A data root of this test's own: the first start finds no device.
-    oldHome_ = g_appDirPath;
-    g_appDirPath = home_.path();
-    // (Its result says that no stored configuration was there.)
-    initClientConfig(home_.path().toStdString());
-    qunsetenv("KALMORA_CLOUD_LOGIN_USER");
+    ASSERT_NO_FATAL_FAILURE(useOwnDataRoot());
     const std::string pw = oltest::passwordFile("tree-order-pass");
     std::vector<std::string> args;
     for (int i = 1; i <= kCameras; ++i) {
@@ -294,8 +238,6 @@ class LocalTreeRoad : public PagesWindow {
     PagesWindow::TearDown();
     OL_SetSetting("search.targets", "");
     setDefaultDeviceCredentials("admin", "907315");
-    g_appDirPath = oldHome_;
-    initClientConfig(oldHome_.toStdString());
     sim_.stop();
   }
   // The device rows of the live tree's default group.
@@ -305,8 +247,6 @@ class LocalTreeRoad : public PagesWindow {
   }
 
   static constexpr int kCameras = 6;
-  QTemporaryDir home_;
-  QString oldHome_;
   oltest::Devsim sim_;
 };
 

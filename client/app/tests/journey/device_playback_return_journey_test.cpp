@@ -7,6 +7,7 @@
 // after one straight from the device playback page. An account signed in
 // later, from the device tree's login row, brings its panes back too.
 #include <algorithm>
+#include <cstring>
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -18,20 +19,24 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "device/playback/global.h"
 #include "devicelist/device_tree.h"
 #include "devicelist/mainview_device_list.h"
 #include "devicelist/my_sort_filter_proxy_model.h"
+#include "function/kalmora_client_function.h"
 #include "journey_fixture.h"
 #include "journey_screen.h"
 #include "liveview/grid_pane.h"
 #include "liveview/main_view.h"
 #include "liveview/main_view_console_form.h"
 #include "liveview/mainview_video_widget.h"
+#include "liveview/play_status.h"
 #include "login/login_widget.h"
 #include "mainwindow/main_window.h"
+#include "ostradb/cms_db.h"
 #include "playback/playback_pages.h"
 #include "playback/record_wnd.h"
 #include "ui_mainwindow.h"
@@ -275,6 +280,130 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
     signInFromTheTreesLoginRow(true, [&](QWidget* dlg) { return signInToTheCloudIn(dlg, false); });
   }
 
+  // A session that played the local panes and the cloud camera beside them
+  // (the cloud signed in from the tree's login row, its automatic login not
+  // ticked); then a start with the local account alone, its panes playing.
+  // What played where, and the local panes of it.
+  void startWithTheLocalAccountAloneAfterACloudSession(QMap<int, QString>* playing, QMap<int, QString>* localPanes) {
+    ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
+    ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+    ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+    ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 20000))
+        << "the account's camera in the tree";
+    ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+    *playing = playingPanes();
+    for (auto it = playing->begin(); it != playing->end(); ++it)
+      if (it.value().startsWith("127.0.0.1:")) localPanes->insert(it.key(), it.value());
+    ASSERT_FALSE(localPanes->isEmpty()) << "a local pane plays";
+    ASSERT_LT(localPanes->size(), playing->size()) << "a cloud pane plays";
+
+    closeClient();
+    startClient();
+    ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+        << "the automatic local login opened the window";
+    ASSERT_FALSE(g_isCloudLogin) << "the cloud account is not signed in by itself";
+    ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(*localPanes, QStringLiteral("started-again-with-the-local-account-alone")));
+  }
+
+  void TearDown() override {
+    cloud.Delete("/_control/script");
+    stallTheCamera(false);
+    FirstHourJourney::TearDown();
+  }
+
+  // The devsim camera CAM1 holds its logins (it takes the connection and
+  // does not answer), or answers them again.
+  void stallTheCamera(bool stall) {
+    if (!stall && !m_cameraStalled) return;
+    const std::string answer = devsim.control(std::string("login-stall CAM1 ") + (stall ? "on" : "off"));
+    ASSERT_NE(answer.find("\"ok\":true"), std::string::npos) << answer;
+    m_cameraStalled = stall;
+  }
+
+  // The panes the stored row of a device names, read where the client
+  // stores it (-1 when there is no row).
+  static QList<int> storedPanesOf(const QByteArray& owner, const QString& key) {
+    DbDevInfo row;
+    std::memset(&row, 0, sizeof row);
+    if (cms_db_getDeviceByKey(owner.constData(), key.toUtf8().constData(), &row) != 0) return {-1};
+    return play_status::savedPanes(row.playStatus,
+                                   QByteArray(row.playStatusText, int(strnlen(row.playStatusText, sizeof row.playStatusText))));
+  }
+  static QList<int> storedPanesOf(const ORV_DEV_INFO* d) {
+    return storedPanesOf(QByteArray(isCloudDevice(d) ? g_cloudUserName : g_localUserName), keyOf(d));
+  }
+
+  // A session that played the local and the cloud panes; a start with the
+  // cloud account alone; once its panes came back, the local account signed
+  // in from the tree's login row while the camera CAM1 holds its logins:
+  // every other pane plays, the camera's is still to be played. What played
+  // where, and the camera's panes.
+  void logInLocallyLaterWithTheCameraStalled(QMap<int, QString>* playing, QList<int>* cameraPanes) {
+    ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRootWithoutLocalAutoLogin());
+    ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+    ASSERT_NO_FATAL_FAILURE(signInToTheCloudForNextStartsToo());
+    ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+    *playing = playingPanes();
+    const QString camera = keyOf(localRecord("CAM1"));
+    QMap<int, QString> others;
+    for (auto it = playing->begin(); it != playing->end(); ++it) {
+      if (storedKeyOf(it.value()) == camera)
+        cameraPanes->append(it.key());
+      else
+        others.insert(it.key(), it.value());
+    }
+    ASSERT_FALSE(cameraPanes->isEmpty()) << "the local camera plays";
+
+    closeClient();
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    ASSERT_FALSE(g_isLocalLogin);
+    // (A local login before the cloud's panes came back has its panes played
+    // by the start's restore.)
+    ASSERT_TRUE(waitUntil([&] { return window->liveViewRestored(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(stallTheCamera(true));
+    ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+    ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(others, QStringLiteral("local-login-with-the-camera-stalled")));
+    ASSERT_NE(localRecord("CAM1")->devIsOnline, 1) << "the camera has not answered its login";
+    for (int i = 0; i < kPanes; ++i) ASSERT_NE(keyOf(pane(i)->device()), camera) << "pane " << i + 1 << " plays the camera";
+  }
+
+  // The user drags an online device (or channel) that plays nowhere onto the
+  // pane, until it plays there; what the pane shows then.
+  void dropAnotherDeviceOn(int index, QString* shown) {
+    ORV_DEV_INFO* chosen = nullptr;
+    for (bool cloud : {false, true}) {
+      DeviceRegistry::DevInfoMap map;
+      if (g_clientFunction && g_clientFunction->m_pDeviceRegistry)
+        g_clientFunction->m_pDeviceRegistry->getDevInfoMap(&map, cloud);
+      for (ORV_DEV_INFO* d : map) {
+        if (chosen || !d || d->devIsOnline != 1 || !treeItemOf(d)) continue;
+        if (keyOf(d) == keyOf(localRecord("CAM1")) || keyOf(d) == keyOf(localRecord("BAT1"))) continue;
+        if (d->channelNo == 0 && (isNVRDevice(d) || isMultiChannelDevice(d))) continue;
+        bool plays = false;
+        for (int i = 0; i < grid()->getScreenNumber(); ++i) plays = plays || pane(i)->device() == d;
+        if (!plays) chosen = d;
+      }
+    }
+    ASSERT_NE(chosen, nullptr) << "an online device that plays nowhere";
+    QWidget* target = pane(index)->widget();
+    bool dropped = false;
+    for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
+      ASSERT_TRUE(mouseDrag(rowCentre(treeItemOf(chosen)), screenPos(target, target->rect().center()))) << "xdotool";
+      dropped = waitUntil([&] { return pane(index)->device() == chosen && pane(index)->isRenderingFrames(); }, 15000);
+    }
+    ASSERT_TRUE(dropped) << keyOf(chosen).toStdString() << " plays in pane " << index + 1
+                         << (shot(QStringLiteral("drop-not-taken")), "");
+    *shown = shownBy(pane(index));
+  }
+
+  // The grid's save of the change (its check each second) has run.
+  void waitForTheGridsSave() {
+    ASSERT_TRUE(waitUntil([&] { return grid()->playStateChangedFlag() == 0; }, 10000));
+    grid()->waitForSave();
+  }
+
+  bool m_cameraStalled = false;
+
   void startAgain() {
     startClient();
     ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
@@ -342,25 +471,8 @@ TEST_P(DevicePlaybackReturnJourney, TheLocalPanesPlayAgainAfterALaterLocalLogin)
 // (the cloud's automatic login not ticked) plays the local panes; the cloud
 // account signed in then from the tree's login row brings its panes back.
 TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin) {
-  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
-  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
-  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
-  ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 20000))
-      << "the account's camera in the tree";
-  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
-  const QMap<int, QString> playing = playingPanes();
-  QMap<int, QString> localPanes;
-  for (auto it = playing.begin(); it != playing.end(); ++it)
-    if (it.value().startsWith("127.0.0.1:")) localPanes.insert(it.key(), it.value());
-  ASSERT_FALSE(localPanes.isEmpty()) << "a local pane plays";
-  ASSERT_LT(localPanes.size(), playing.size()) << "a cloud pane plays";
-
-  closeClient();
-  startClient();
-  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
-      << "the automatic local login opened the window";
-  EXPECT_FALSE(g_isCloudLogin) << "the cloud account is not signed in by itself";
-  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(localPanes, QStringLiteral("started-again-with-the-local-account-alone")));
+  QMap<int, QString> playing, localPanes;
+  ASSERT_NO_FATAL_FAILURE(startWithTheLocalAccountAloneAfterACloudSession(&playing, &localPanes));
 
   ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
   ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-cloud-login")));
@@ -375,6 +487,94 @@ TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin)
   ASSERT_TRUE(waitUntil([&] { return !g_isCloudLogin && !record("1001"); }, 10000)) << "signed out of the cloud";
   ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
   ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-cloud-login-again")));
+}
+
+// A later cloud sign-in whose devices are listed while the cloud's online
+// states are still to come (their panes wait for them): a close then keeps
+// the account's panes, and the next sign-in plays them.
+TEST_P(DevicePlaybackReturnJourney, ACloudAccountsPanesOutliveACloseBeforeTheyPlayed) {
+  QMap<int, QString> playing, localPanes;
+  ASSERT_NO_FATAL_FAILURE(startWithTheLocalAccountAloneAfterACloudSession(&playing, &localPanes));
+  QList<int> cameraPanes;
+  for (auto it = playing.begin(); it != playing.end(); ++it)
+    if (storedKeyOf(it.value()) == "1001") cameraPanes << it.key();
+  ASSERT_FALSE(cameraPanes.isEmpty()) << "the cloud camera plays";
+  ASSERT_FALSE(window->cloudOnlineStatusKnown());
+  // The cloud's answer of the battery camera's online state comes late.
+  ASSERT_EQ(cloud.Post("/_control/script", R"({"method":"GET","path":"/kalmora-member-device/device/low/power/online/status","action":"delay","delayMs":5000})")
+                .status,
+            200);
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_TRUE(waitUntil([&] { return record("1001") != nullptr; }, 20000)) << "the account's devices are listed";
+  ASSERT_FALSE(window->cloudOnlineStatusKnown()) << "the online states came before the close";
+  for (int i : cameraPanes) ASSERT_EQ(pane(i)->device(), nullptr) << "pane " << i + 1 << " plays already";
+  const QByteArray owner(g_cloudUserName);
+  closeClient();
+  EXPECT_EQ(storedPanesOf(owner, "1001"), cameraPanes) << "the close forgot the cloud camera's pane";
+
+  startClient();
+  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000));
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(localPanes, QStringLiteral("started-again-with-the-local-account-alone")));
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("signed-in-again-after-the-close")));
+}
+
+// The same later local login with the camera's login stalled (the device
+// takes the connection and does not answer): a save meanwhile (the user plays
+// another device in a free pane) keeps the camera's pane, which plays once
+// the camera answers; both come back on the next start.
+TEST_P(DevicePlaybackReturnJourney, ALateLocalCamerasPaneOutlivesASaveAndPlaysOnceItAnswers) {
+  QMap<int, QString> playing;
+  QList<int> cameraPanes;
+  ASSERT_NO_FATAL_FAILURE(logInLocallyLaterWithTheCameraStalled(&playing, &cameraPanes));
+  int free = -1;
+  for (int i = 0; i < kPanes && free < 0; ++i)
+    if (!playing.contains(i) && !pane(i)->device()) free = i;
+  ASSERT_GE(free, 0) << "a free pane among the nine";
+  QString other;
+  ASSERT_NO_FATAL_FAILURE(dropAnotherDeviceOn(free, &other));
+  ASSERT_NO_FATAL_FAILURE(waitForTheGridsSave());
+  EXPECT_EQ(storedPanesOf(localRecord("CAM1")), cameraPanes) << "the save forgot the late camera's pane";
+
+  stallTheCamera(false);
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("the-late-camera-answered")));
+  EXPECT_EQ(shownBy(pane(free)), other) << "the user's pane";
+  playing.insert(free, other);
+  closeClient();
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  // (The local login from the tree is remembered: this start logs in by itself.)
+  if (!g_isLocalLogin) ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("started-again-with-the-late-camera")));
+}
+
+// The user gives the late camera's pane to another device before the camera
+// answered: the pane stays the user's, when the camera answers and on the
+// next start.
+TEST_P(DevicePlaybackReturnJourney, ALateLocalCamerasPaneTheUserGaveAwayStaysTheUsers) {
+  QMap<int, QString> playing;
+  QList<int> cameraPanes;
+  ASSERT_NO_FATAL_FAILURE(logInLocallyLaterWithTheCameraStalled(&playing, &cameraPanes));
+  const int taken = cameraPanes.first();
+  QString other;
+  ASSERT_NO_FATAL_FAILURE(dropAnotherDeviceOn(taken, &other));
+  ASSERT_NO_FATAL_FAILURE(waitForTheGridsSave());
+  EXPECT_EQ(storedPanesOf(localRecord("CAM1")), QList<int>()) << "the camera still names the pane the user took";
+
+  stallTheCamera(false);
+  ASSERT_TRUE(waitUntil([&] { return localRecord("CAM1")->devIsOnline == 1; }, 30000)) << "the camera answered";
+  pumpFor(500);
+  EXPECT_EQ(shownBy(pane(taken)), other) << "the camera took the user's pane back";
+  const QString camera = keyOf(localRecord("CAM1"));
+  for (int i = 0; i < kPanes; ++i) EXPECT_NE(keyOf(pane(i)->device()), camera) << "pane " << i + 1;
+
+  QMap<int, QString> expected = playing;
+  for (int i : cameraPanes) expected.remove(i);
+  expected.insert(taken, other);
+  closeClient();
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  if (!g_isLocalLogin) ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(expected, QStringLiteral("started-again-with-the-users-pane")));
+  for (int i = 0; i < kPanes; ++i) EXPECT_NE(keyOf(pane(i)->device()), camera) << "pane " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DevicePlaybackReturnJourney, ::testing::Values(Language{"English", 1}),

@@ -58,6 +58,10 @@ class GridServices {
   // g_mainWindow), the one answer of every grid and of the clear without a
   // grid: while it holds, the play state is neither saved nor cleared.
   bool liveRestorePending() const;
+  // PageHostIf::restoreAwaited of g_mainWindow: the record's stored panes
+  // are still to be played (null: the view's own settings, until the start's
+  // restore ran); the grid's save keeps them. False without a main window.
+  bool restoreAwaited(const ORV_DEV_INFO* dev) const;
   virtual void postPatrolTick();
   // The enabled patrol scheme's interval in seconds.
   virtual int enabledSchemeInterval();

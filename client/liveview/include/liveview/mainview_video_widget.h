@@ -320,7 +320,10 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void clearChannelNote(int paneIndex);
   void clearCloudSignInNote(int paneIndex);
   void restorePlayStatus(bool cloud);
-  void collectClear(int mode, int kinds, const QString& groupName, PlayStatusJob* job);
+  void collectClear(int mode, int kinds, const QString& groupName, PlayStatusJob* job,
+                    QList<ORV_DEV_INFO*>* awaited);
+  // The panes that play a device or wait for their NVR's channel.
+  QSet<int> panesInUse();
   bool startSave();
   void showResults(int kind, const QList<BatchPathInfo>& items);
   void finishOneClickCapture();

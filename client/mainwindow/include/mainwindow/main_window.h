@@ -236,6 +236,10 @@ class MainWindow : public QMainWindow, public PageHostIf {
   // PageHostIf: set by suspendLiveViewForPlayback, cleared by switchPage
   // once the live view page played its panes again.
   bool liveRestorePending() const override { return m_liveViewSuspended; }
+  // PageHostIf: the start's restore still to come (its login pass or its
+  // restore timer armed), the record's login on m_lateRestore, or a cloud
+  // record while m_cloudPanesDue.
+  bool restoreAwaited(const ORV_DEV_INFO* dev) const override;
 
   // ---- device events ----
   int onDevicesAdded(ORV_DEV_INFO* records, int count);

@@ -41,6 +41,16 @@ class PageHostIf {
   // play state is neither saved nor cleared, so that return (or the next
   // start) plays the same panes.
   virtual bool liveRestorePending() const = 0;
+  // True while the window still owes this record (a device, or an NVR's or
+  // multi-channel device's own record) the play of its stored panes: before
+  // the start's restore ran, for a device that had not answered its login
+  // when it ran (or an NVR whose channels were not known yet), and for the
+  // devices of a cloud account signed in later until they were listed and
+  // played. Meanwhile the live view's own save keeps that record's stored
+  // panes, but for those another device plays in now. Null asks for the
+  // view's own settings (full screen, patrol, display mode), owed until the
+  // start's restore ran.
+  virtual bool restoreAwaited(const ORV_DEV_INFO* dev) const = 0;
 };
 
 // Page 0, the live view: the page itself, its device tree, its video grid
