@@ -10388,6 +10388,10 @@ get the device ID</source>
         <source>The download stalled and was stopped. No file holds video of the range.</source>
         <translation>Загрузка зависла и остановлена. Ни один файл не содержит видео этого интервала.</translation>
     </message>
+    <message>
+        <source>A file that the program had set aside when it ended during an earlier removal or rename is back in its folder under another name (its own name is taken):</source>
+        <translation>Файл, который программа отложила, завершившись во время прежнего удаления или переименования, возвращён в свою папку под другим именем (его имя занято):</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>

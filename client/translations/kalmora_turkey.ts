@@ -10388,6 +10388,10 @@ cihaz ID&apos;sini alın</translation>
         <source>The download stalled and was stopped. No file holds video of the range.</source>
         <translation>İndirme takıldı ve durduruldu. Hiçbir dosya bu aralığın videosunu içermiyor.</translation>
     </message>
+    <message>
+        <source>A file that the program had set aside when it ended during an earlier removal or rename is back in its folder under another name (its own name is taken):</source>
+        <translation>Programın daha önceki bir silme ya da yeniden adlandırma sırasında kapanırken bir kenara ayırdığı dosya, klasörüne başka bir adla geri kondu (kendi adı alınmış):</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>

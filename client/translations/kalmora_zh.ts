@@ -10389,6 +10389,10 @@ get the device ID</source>
         <source>The download stalled and was stopped. No file holds video of the range.</source>
         <translation>下载停滞，已停止。没有文件包含该时间段的视频。</translation>
     </message>
+    <message>
+        <source>A file that the program had set aside when it ended during an earlier removal or rename is back in its folder under another name (its own name is taken):</source>
+        <translation>程序此前在删除或重命名时结束而暂存的文件已放回其文件夹，但换了一个名称（原名称已被占用）：</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>
