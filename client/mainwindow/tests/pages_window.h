@@ -20,15 +20,23 @@
 #include "mainwindow/main_window.h"
 #include "testenv/wait_until.h"
 
+// The program's own pages, and no box that waits for an answer: a question
+// is answered no, a message is noted in boxes (when given).
+inline void useBuiltInPagesWithoutBoxes(QStringList* boxes) {
+  MainWindow::clearFactories();
+  MainWindow::setBuiltInPagesEnabled(true);
+  MainWindow::setYesNoBox([](QWidget*, const QString&) { return false; });
+  MainWindow::setInfoBox([boxes](QWidget*, const QString&, const QString& text) {
+    if (boxes) *boxes << text;
+  });
+}
+
 // A main window with the program's own pages, logged in as the program logs
 // in without its dialog; the window and the client core go with the test.
 class PagesWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainWindow::clearFactories();
-    MainWindow::setBuiltInPagesEnabled(true);
-    MainWindow::setYesNoBox([](QWidget*, const QString&) { return false; });
-    MainWindow::setInfoBox([this](QWidget*, const QString&, const QString& text) { boxes << text; });
+    useBuiltInPagesWithoutBoxes(&boxes);
     // The playback pages' trees list the process's device list: a case of
     // the same program that ran before may have left its devices in it.
     forgetDevices();

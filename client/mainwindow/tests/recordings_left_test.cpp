@@ -42,6 +42,7 @@
 #include "function/kalmora_client_function.h"
 #include "mainwindow/main_window.h"
 #include "os/data_root.h"
+#include "pages_window.h"
 #include "quillmp4/mp4_writer.h"
 #include "recorder_file_bytes.h"
 #include "testenv/wait_until.h"
@@ -77,10 +78,7 @@ QByteArray otherMp4Bytes() {
 class RecordingsLeft : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainWindow::clearFactories();
-    MainWindow::setBuiltInPagesEnabled(true);
-    MainWindow::setYesNoBox([](QWidget*, const QString&) { return false; });
-    MainWindow::setInfoBox([](QWidget*, const QString&, const QString&) {});
+    useBuiltInPagesWithoutBoxes(nullptr);
     MainWindow::setSearchWait([](QWidget*) { return true; });
     root = QString::fromStdString(os::dataRoot());
     ASSERT_FALSE(root.isEmpty());

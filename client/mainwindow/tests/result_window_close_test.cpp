@@ -32,6 +32,7 @@
 #include "liveview/mainview_video_widget.h"
 #include "mainwindow/main_window.h"
 #include "os/data_root.h"
+#include "pages_window.h"
 #include "orvalink/orvalink.h"
 #include "playback/batch_path_dlg.h"
 #include "testenv/other_drive.h"
@@ -56,10 +57,7 @@ void PrintTo(const CloseWay& w, std::ostream* os) { *os << w.name; }
 class ResultWindowClose : public ::testing::TestWithParam<CloseWay> {
  protected:
   void SetUp() override {
-    MainWindow::clearFactories();
-    MainWindow::setBuiltInPagesEnabled(true);
-    MainWindow::setYesNoBox([](QWidget*, const QString&) { return false; });
-    MainWindow::setInfoBox([this](QWidget*, const QString&, const QString& text) { boxes << text; });
+    useBuiltInPagesWithoutBoxes(&boxes);
     ASSERT_TRUE(home_.isValid());
     oldHome_ = g_appDirPath;
     g_appDirPath = home_.path();
