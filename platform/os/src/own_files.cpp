@@ -274,6 +274,128 @@ QString moveToFreeName(int from, const QString& name, int to, const QString& bas
   return QString();
 }
 
+NameFor numbered(const QString& name, const QString& sep) {
+  return [name, sep](int n) {
+    if (n <= 1) return name;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString number = sep + QString::number(n);
+    return dot > 0 ? name.left(dot) + number + name.mid(dot) : name + number;
+  };
+}
+
+NewFile createFree(int at, const NameFor& nameFor, mode_t mode, int tries) {
+  NewFile made;
+  for (int n = 1; n <= tries; ++n) {
+    const QString name = nameFor(n);
+    const QByteArray local = QFile::encodeName(name);
+    if (!oneName(local)) {
+      made.why = QStringLiteral("%1 is not a name of its folder").arg(name);
+      return made;
+    }
+    Fd fd(::openat(at, local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode));
+    if (!fd.ok()) {
+      if (errno == EEXIST) continue;
+      made.why = QStringLiteral("%1 cannot be made: %2").arg(name, errorText(errno));
+      return made;
+    }
+    if (::fstat(fd.get(), &made.st) != 0) {
+      made.why = QStringLiteral("%1 cannot be made: %2").arg(name, errorText(errno));
+      ::unlinkat(at, local.constData(), 0);  // made by this open an instant ago, by this descriptor's name
+      return made;
+    }
+    made.fd = std::move(fd);
+    made.name = name;
+    return made;
+  }
+  made.why = QStringLiteral("%1 names in use").arg(tries);
+  return made;
+}
+
+bool writeWhole(int fd, const QByteArray& bytes, QString* why) {
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *why = errorText(n < 0 ? errno : ENOSPC);
+      return false;
+    }
+    done += n;
+  }
+  if (::fsync(fd) != 0) {
+    *why = errorText(errno);
+    return false;
+  }
+  return true;
+}
+
+QString publishFree(int at, const QString& temp, const struct stat& tempId, const NameFor& nameFor, QString* why) {
+  constexpr int kTries = 1000;
+  int error = 0;
+  for (int n = 1; n <= kTries; ++n) {
+    const QString name = nameFor(n);
+    if (!oneName(QFile::encodeName(name))) {
+      error = EINVAL;
+      break;
+    }
+    if (moveNoReplace(at, temp, at, name)) return name;
+    error = errno;
+    if (error != EEXIST) break;
+  }
+  *why = error == EEXIST ? QStringLiteral("%1 names in use").arg(kTries) : errorText(error);
+  actOnOwnFile(at, temp, tempId.st_dev, tempId.st_ino);
+  return QString();
+}
+
+QString publishNew(int at, const NameFor& nameFor, const QByteArray& bytes, QString* why, struct stat* id,
+                   mode_t mode) {
+  static std::atomic<unsigned> serial{0};
+  const QString first = nameFor(1);
+  const QString tempBase = QStringLiteral(".%1.%2-%3.part").arg(first).arg(::getpid()).arg(++serial);
+  NewFile temp = createFree(at, numbered(tempBase), mode, 100);
+  if (!temp.fd.ok()) {
+    *why = temp.why;
+    return QString();
+  }
+  QString writeWhy;
+  if (!writeWhole(temp.fd.get(), bytes, &writeWhy)) {
+    *why = QStringLiteral("%1 cannot be written: %2").arg(temp.name, writeWhy);
+    temp.fd.reset();
+    actOnOwnFile(at, temp.name, temp.st.st_dev, temp.st.st_ino);
+    return QString();
+  }
+  temp.fd.reset();
+  const QString name = publishFree(at, temp.name, temp.st, nameFor, why);
+  if (!name.isEmpty() && id) *id = temp.st;
+  return name;
+}
+
+Fd openBelow(const QString& root, const QString& rel, bool create, QString* why) {
+  int error = 0;
+  Fd at = openFolder(root, &error);
+  if (!at.ok()) {
+    *why = QStringLiteral("%1 cannot be opened: %2").arg(root, errorText(error));
+    return Fd();
+  }
+  QString reached = root;
+  for (const QString& name : rel.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    reached += QLatin1Char('/') + name;
+    if (create && ::mkdirat(at.get(), QFile::encodeName(name).constData(), 0755) != 0 && errno != EEXIST) {
+      *why = QStringLiteral("%1 cannot be made: %2").arg(reached, errorText(errno));
+      return Fd();
+    }
+    Fd next = openFolderIn(at.get(), name, &error);
+    if (!next.ok()) {
+      *why = error == ELOOP || error == EXDEV || error == ENOTDIR
+                 ? QStringLiteral("%1 is not a folder of its own (a link, another drive or a file)").arg(reached)
+                 : QStringLiteral("%1 cannot be opened: %2").arg(reached, errorText(error));
+      return Fd();
+    }
+    at = std::move(next);
+  }
+  return at;
+}
+
 OwnFileHooks& ownFileHooks() {
   static OwnFileHooks hooks;
   return hooks;

@@ -255,3 +255,53 @@ TEST(OwnFiles, ARestoreReadsABoundedNumberOfNames) {
   EXPECT_EQ(os::ownfiles::restoreLeftovers(f.at.get()).size(), 10);
   EXPECT_FALSE(fs::exists(f.own()));
 }
+
+// A new file takes a free name: whatever is at a name (a file, a dangling
+// link, a folder) counts as taken and is left as it was; a publish never
+// replaces a name taken after the check.
+TEST(OwnFiles, ANewFileTakesAFreeNameAndNeverReplacesOrFollows) {
+  std::string t = testenv::tempPath("own-files-new-XXXXXX");
+  ASSERT_NE(::mkdtemp(&t[0]), nullptr);
+  const fs::path dir(t);
+  std::ofstream((dir / "shot.jpg").string()) << "the user's";
+  fs::create_symlink(dir / "elsewhere.jpg", dir / "shot_2.jpg");  // dangling
+  fs::create_directory(dir / "shot_3.jpg");
+  QString why;
+  const os::ownfiles::Fd at = os::ownfiles::openBelow(QString::fromStdString(t), QString(), false, &why);
+  ASSERT_TRUE(at.ok()) << why.toStdString();
+
+  os::ownfiles::NewFile made = os::ownfiles::createFree(at.get(), os::ownfiles::numbered(QStringLiteral("shot.jpg")));
+  ASSERT_TRUE(made.fd.ok()) << made.why.toStdString();
+  EXPECT_EQ(made.name.toStdString(), "shot_4.jpg");
+  EXPECT_EQ(textOf((dir / "shot.jpg").string()), "the user's");
+  EXPECT_FALSE(fs::exists(dir / "elsewhere.jpg")) << "a dangling link was written through";
+
+  // A publish whose first choice is taken between the pick and the rename.
+  int tries = 0;
+  const os::ownfiles::NameFor racing = [&](int n) {
+    ++tries;
+    const QString name = os::ownfiles::numbered(QStringLiteral("late.jpg"))(n);
+    if (n == 1) std::ofstream((dir / name.toStdString()).string()) << "put there meanwhile";
+    return name;
+  };
+  struct stat id {};
+  const QString published = os::ownfiles::publishNew(at.get(), racing, QByteArrayLiteral("picture"), &why, &id);
+  EXPECT_EQ(published.toStdString(), "late_2.jpg") << why.toStdString();
+  EXPECT_EQ(textOf((dir / "late.jpg").string()), "put there meanwhile");
+  EXPECT_EQ(textOf((dir / "late_2.jpg").string()), "picture");
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir / "late_2.jpg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_ino, id.st_ino);
+  for (const fs::directory_entry &e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path() << " was left behind";
+
+  // A folder below the root reached through a link is refused.
+  fs::create_directory(dir / "real");
+  fs::create_symlink(dir / "real", dir / "day");
+  EXPECT_FALSE(os::ownfiles::openBelow(QString::fromStdString(t), QStringLiteral("day"), false, &why).ok());
+  EXPECT_NE(why.indexOf(QStringLiteral("not a folder of its own")), -1) << why.toStdString();
+  EXPECT_TRUE(os::ownfiles::openBelow(QString::fromStdString(t), QStringLiteral("new/sub"), true, &why).ok())
+      << why.toStdString();
+  EXPECT_TRUE(fs::is_directory(dir / "new" / "sub"));
+  fs::remove_all(dir);
+}

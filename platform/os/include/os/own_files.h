@@ -104,6 +104,50 @@ QString moveToFreeName(int from, const QString& name, int to, const QString& bas
 // A rename that never replaces what is at to. errno when it fails.
 bool moveNoReplace(int from, const QString& name, int to, const QString& toName);
 
+// A name of the folder at for the n-th try (n from 1): "base.ext", then
+// "base<sep>2.ext", "base<sep>3.ext", ... (the number before the suffix).
+using NameFor = std::function<QString(int n)>;
+NameFor numbered(const QString& name, const QString& sep = QStringLiteral("_"));
+
+// A new file of the folder at, made at the first of nameFor(1),
+// nameFor(2), ... that is free: O_CREAT | O_EXCL | O_NOFOLLOW, so a name
+// where anything is (a link, even a dangling one, among them) counts as
+// taken and nothing is written through a link. fd is open for writing; name
+// is the name it took, st what fstat says of the descriptor (its identity,
+// for a later actOnOwnFile). On failure fd is not open and why says why.
+struct NewFile {
+  Fd fd;
+  QString name;
+  struct stat st {};
+  QString why;
+};
+NewFile createFree(int at, const NameFor& nameFor, mode_t mode = 0644, int tries = 1000);
+
+// bytes written whole to fd (EINTR retried, a short write of a full drive
+// told) and synced. why says why not.
+bool writeWhole(int fd, const QByteArray& bytes, QString* why);
+
+// The program's own file temp of the folder at (made by createFree, known
+// by its identity) published under the first free name of nameFor with a
+// rename that never replaces what is at a name (RENAME_NOREPLACE). The name
+// it got; empty and why when none: temp is then removed through
+// actOnOwnFile (only when it still is that file).
+QString publishFree(int at, const QString& temp, const struct stat& tempId, const NameFor& nameFor, QString* why);
+
+// bytes written whole and synced to a new temporary file of the folder at,
+// then published as publishFree does. The name it got (id its identity);
+// empty and why when it could not be written or published (nothing is left
+// behind, no name is replaced).
+QString publishNew(int at, const NameFor& nameFor, const QByteArray& bytes, QString* why, struct stat* id = nullptr,
+                   mode_t mode = 0644);
+
+// The folder rel (names joined by '/', empty for the root itself) below
+// root: root opened by its path (links on the way followed, as the user set
+// them up), each name of rel then opened with openFolderIn (no link
+// followed, no mount crossed); a missing one made (mode 0755) when create.
+// why says which name failed and why.
+Fd openBelow(const QString& root, const QString& rel, bool create, QString* why);
+
 // What a name of the folder at is, as lstat says (a link is not followed).
 bool statIn(int at, const QString& name, struct stat* st);
 // The name of the folder at removed (a link goes, not what it leads to;
