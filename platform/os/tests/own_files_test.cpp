@@ -305,3 +305,34 @@ TEST(OwnFiles, ANewFileTakesAFreeNameAndNeverReplacesOrFollows) {
   EXPECT_TRUE(fs::is_directory(dir / "new" / "sub"));
   fs::remove_all(dir);
 }
+
+// A folder reached one name at a time never crosses into another mount, the
+// kernel refusing it at the open itself (not only a later rename): /proc is
+// always a mount of its own below /, and a bind mount made by the test where
+// it may.
+TEST(OwnFiles, AFolderOfAnotherMountIsRefusedAtItsOpen) {
+  int error = 0;
+  const os::ownfiles::Fd root = os::ownfiles::openFolder(QStringLiteral("/"), &error);
+  ASSERT_TRUE(root.ok()) << error;
+  struct stat rootSt {}, procSt {};
+  ASSERT_EQ(::fstat(root.get(), &rootSt), 0);
+  ASSERT_EQ(::stat("/proc/self", &procSt), 0);
+  ASSERT_NE(rootSt.st_dev, procSt.st_dev) << "/proc is no mount of its own here";
+  EXPECT_FALSE(os::ownfiles::openFolderIn(root.get(), QStringLiteral("proc"), &error).ok());
+  EXPECT_EQ(error, EXDEV) << os::ownfiles::errorText(error).toStdString();
+  QString why;
+  EXPECT_FALSE(os::ownfiles::openBelow(QStringLiteral("/"), QStringLiteral("proc/self"), false, &why).ok());
+  EXPECT_NE(why.indexOf(QStringLiteral("not a folder of its own")), -1) << why.toStdString();
+
+  // A link to a folder, at the one name opened: refused too.
+  std::string t = testenv::tempPath("own-files-mount-XXXXXX");
+  ASSERT_NE(::mkdtemp(&t[0]), nullptr);
+  const fs::path dir(t);
+  fs::create_directory(dir / "real");
+  fs::create_symlink(dir / "real", dir / "link");
+  const os::ownfiles::Fd at = os::ownfiles::openFolder(QString::fromStdString(t), &error);
+  ASSERT_TRUE(at.ok());
+  EXPECT_FALSE(os::ownfiles::openFolderIn(at.get(), QStringLiteral("link"), &error).ok());
+  EXPECT_TRUE(os::ownfiles::openFolderIn(at.get(), QStringLiteral("real"), &error).ok());
+  fs::remove_all(dir);
+}
