@@ -201,6 +201,29 @@ TEST_F(CloudDownloadTest, AFileAtThePathBeforeTheStartIsLeftAsItWas) {
     ASSERT_EQ(sim.control("download-fail CAM7 0"), "{\"ok\":true}");
 }
 
+// The device answers the download, then its link is lost before the first
+// picture: the download fails with nothing written, and a file at the path
+// (nothing of the download's: the writer makes its file at the first
+// picture) is left as it was.
+TEST_F(CloudDownloadTest, AnEndBeforeAnyPictureLeavesAFileAtThePath) {
+    const std::string day = todayText();
+    const std::string out = (folder / "taken-early.mp4").string();
+    const std::string mine = "the user's own file";
+    std::ofstream(out, std::ios::binary) << mine;
+    ASSERT_EQ(sim.control("download-first-after CAM7 60000"), "{\"ok\":true}");
+    ASSERT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000015").c_str(), out.c_str()), 0);
+    ASSERT_EQ(sim.control("drop CAM7"), "{\"ok\":true}");
+    ASSERT_TRUE(waitUntil([&] { return result() != 1; }, 15000)) << "no result after the link was lost";
+    EXPECT_NE(result(), 0);
+    OL_StopDownload("1001");
+    ASSERT_EQ(sim.control("download-first-after CAM7 0"), "{\"ok\":true}");
+    std::ifstream in(out, std::ios::binary);
+    ASSERT_TRUE(in.good()) << "the file at the path was removed by a download that wrote nothing";
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), mine);
+}
+
 // The file removed while it is written: the device sends the range whole,
 // but the download fails (FileGone="1"), without 100 %; it ended as complete
 // with no file left.

@@ -215,6 +215,29 @@ TEST_F(DownloadTest, AFileAtThePathBeforeTheStartIsLeftAsItWas) {
     ASSERT_EQ(sim.control("download-fail NVR1 0"), ok());
 }
 
+// A device that is not reached at all: the start fails at once, and a file
+// at the path (nothing of the download's: the writer makes its file only
+// once the device answers) is left as it was.
+TEST_F(DownloadTest, AStartThatReachesNoDeviceLeavesAFileAtThePath) {
+    const std::string day = today(), path = dir + "/unreached.mp4";
+    const std::string mine = "the user's own file";
+    {
+        FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(mine.data(), 1, mine.size(), f);
+        std::fclose(f);
+    }
+    sim.stop();
+    const int rc = OL_Loc_StartDownload(h, 1, (day + "080000").c_str(), (day + "080005").c_str(), path.c_str(), -1);
+    EXPECT_TRUE(rc == OL_ERR_UNREACHABLE || rc == OL_ERR_TIMEOUT) << rc;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f) << "the file at the path was removed by a start that reached no device";
+    char buf[64] = {};
+    const size_t got = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buf, got), mine);
+}
+
 // The file removed while it is written: the device sends the range whole,
 // but the download fails (FileGone="1"), with no 100 % and no end event; it
 // ended as complete with no file left.
