@@ -334,6 +334,35 @@ TEST(TcpClientSocket, RefusedConnectReturnsToIdleWithAReconnect) {
   loop.Run([&] { delete r; });
 }
 
+// An address to dial later (where it goes is not known yet) is no refusal:
+// the connect fails as a lost one (EAGAIN, never EACCES) and the next
+// reconnect asks again and dials it.
+TEST(TcpClientSocket, AnAddressToDialLaterIsDialledAtTheNextReconnect) {
+  class Later : public Recorder {
+   public:
+    using Recorder::Recorder;
+    Dial MayDial(const std::string&) override { return ++asked == 1 ? Dial::kLater : Dial::kYes; }
+    std::atomic<int> asked{0};
+  };
+  Server srv;
+  LoopThread loop;
+  Later* r = nullptr;
+  loop.Run([&] {
+    r = new Later("127.0.0.1", srv.port);
+    r->Connect(true);
+  });
+  ASSERT_TRUE(WaitFor([&] { return r->asked.load() >= 1; }));
+  EXPECT_EQ(r->connectFailed.load(), EAGAIN);
+  const int fd = srv.Accept(30000);
+  EXPECT_GE(fd, 0) << "never dialled after it was asked " << r->asked.load()
+                   << " time(s); the last connect failure: " << r->connectFailed.load();
+  if (fd >= 0) {
+    EXPECT_TRUE(WaitFor([&] { return r->established.load() == 1; }));
+    close(fd);
+  }
+  loop.Run([&] { delete r; });
+}
+
 TEST(TcpClientSocket, FullSocketQueueNeverTearsAFrame) {
   RetransmittingLink link("8");  // 8 KiB send queue
   ASSERT_TRUE(link.Up());
