@@ -954,10 +954,13 @@ void ScopedChild(int out) {
     return;
   }
   const std::string index = std::to_string(if_nametoindex("zr0"));
+  const std::string otherIndex = std::to_string(if_nametoindex("zr1"));
   const std::pair<std::string, std::string> cases[] = {
       {"anycast", "2001:db8:1::"},        {"global", "2001:db8:1::5"},  {"link-local-zone", "fe80::77%zr0"},
       {"link-local-index", "fe80::77%" + index}, {"link-local-bare", "fe80::77"}, {"mapped", "::ffff:10.77.0.1"},
-      {"not-held-on-link", "2001:db8:1::9"},    {"not-held-link-local", "fe80::78%zr0"}};
+      {"not-held-on-link", "2001:db8:1::9"},    {"not-held-link-local", "fe80::78%zr0"},
+      // Held on zr0, named with another link's zone: not this host's there.
+      {"not-held-other-zone", "fe80::77%zr1"},  {"not-held-other-index", "fe80::77%" + otherIndex}};
   for (const auto& c : cases) say("run " + c.first + " " + std::to_string(P2PConnection::IsThisHost(c.second)));
 }
 
@@ -1107,7 +1110,8 @@ TEST(PeerRouteQuestion, NoAnswerSendsNothingNowAndAsksAgain) {
 }
 
 // The subnet-router anycast address and a link-local address given with
-// its zone are this host's; an address on the link no interface holds is not.
+// its zone are this host's; an address on the link no interface holds is
+// not, nor one held on one link named with another link's zone.
 TEST(PeerRouteQuestion, AnycastAndScopedAddressesAreThisHosts) {
   std::vector<std::vector<std::string>> runs;
   std::string text;
@@ -1117,7 +1121,7 @@ TEST(PeerRouteQuestion, AnycastAndScopedAddressesAreThisHosts) {
     const bool held = r[0].rfind("not-held", 0) != 0;
     EXPECT_EQ(r[1] == "1", held) << r[0];
   }
-  EXPECT_EQ(runs.size(), 8u) << text;
+  EXPECT_EQ(runs.size(), 10u) << text;
 }
 
 // An address routed nowhere (a blackhole, unreachable, prohibit or throw
