@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "clienttesting/cloud_over_tls.h"
+#include "core/module_signal_ctrl.h"
 #include "core/ttimer.h"
 #include "function/client_types.h"
 #include "function/kalmora_client_function.h"
@@ -258,6 +260,32 @@ TEST_F(OneSession, ASessionTheCloudRefusedSendsNothingMore) {
   onWorker([](QString&) { return 0; });
   EXPECT_FALSE(core->lowPowerTimer()->isActive());
   EXPECT_FALSE(core->refreshTimer()->isActive());
+
+  // The network check with the ping failing and neither the upgrade server
+  // nor the account service answering: its probes of the account's and the
+  // business services are the refused session's and are not made; the
+  // upgrade server's, which no session carries, is.
+  {
+    std::lock_guard<std::mutex> lock(madeLock);
+    EXPECT_TRUE(made.isEmpty()) << "the core made after the refusal: " << made.join(", ").toStdString();
+    made.clear();
+  }
+  QSignalSpy checks(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPingUserCenterDomainResult);
+  ASSERT_EQ(OL_SetUpgradeHost("127.0.0.1:1"), 0);
+  ClientInfo info = core->clientInfo();
+  std::snprintf(info.authHost, sizeof info.authHost, "%s", "127.0.0.1:1");
+  info.authHostBackup[0] = 0;
+  ASSERT_EQ(OL_SetClientInfo(&info, "", ""), 0);
+  KalmoraClientFunction::setPinger([](const QString&, int) { return false; });
+  core->requestNetworkCheck(QStringLiteral("127.0.0.1"), 1);
+  ASSERT_TRUE(waitUntil([&] { return !checks.isEmpty(); }, 20000)) << "no network check ran";
+  {
+    std::lock_guard<std::mutex> lock(madeLock);
+    EXPECT_EQ(made.size(), checks.size())
+        << "the network check made " << made.size() << " probe(s) after the refusal in " << checks.size()
+        << " check(s): only the upgrade server's goes, none of the refused session's";
+    made.clear();
+  }
 
   core->signOut();
   onWorker([](QString&) { return 0; });
