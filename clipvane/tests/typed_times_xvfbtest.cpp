@@ -13,6 +13,7 @@
 
 #include "app_paths.h"
 #include "clipvane_window.h"
+#include "export_worker.h"
 #include "cv_test_util.h"
 #include "media_watcher.h"
 #include "my_calendar.h"
@@ -52,6 +53,7 @@ class TypedTimes : public ::testing::Test {
     };
   }
   void TearDown() override {
+    Clipvane::SetAutoLoadPendingForTest(false);
     Clipvane::MessageHook = nullptr;
     Clipvane::VolumeSource = nullptr;
   }
@@ -68,9 +70,9 @@ class TypedTimes : public ::testing::Test {
 
 }  // namespace
 
-// 10:30:00 to 10:33:00 typed into the start and end times: the edits show
-// them in ASCII digits and the export is of that range (its one file named
-// by the typed start, three minutes long).
+// 10:30:00 to 10:33:00 typed into the start and end times, in English and in
+// Chinese: the edits show them in ASCII digits and the export is of that
+// range (its one file named by the typed start, three minutes long).
 TEST_F(TypedTimes, ARangeTypedInIsExportedChild) {
   CLIPVANE_UNDER_OTHER_DIGITS();
   const QDate today = QDate::currentDate();
@@ -96,36 +98,48 @@ TEST_F(TypedTimes, ARangeTypedInIsExportedChild) {
     v.fileSystemType = "vfat";
     return QList<VolumeEntry>{v};
   };
-  Clipvane w;
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  ASSERT_TRUE(waitUntil([&] { return !w.m_dataPath.isEmpty(); }, 20000));
-  w.m_ui.m_calendar->setSelectedDate(day);
-  w.OnCalendarClicked(day);
-  ASSERT_EQ(w.m_records.size(), 1u);
-  w.m_videoWnd->StopPlay();
+  // In either language of Clipvane's (English, Chinese).
+  for (const int language : {1, 0}) {
+    SCOPED_TRACE(language);
+    {
+      QSettings ini(SystemConfigDialog::IniPath(), QSettings::IniFormat);
+      ini.setValue("CONFIG/Language", language);
+    }
+    for (const QString& f : QDir(out_).entryList(QDir::Files)) QFile::remove(out_ + "/" + f);
+    messages_.clear();
+    Clipvane::SetAutoLoadPendingForTest(true);  // each window loads the card found, as at a start
+    Clipvane w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(waitUntil([&] { return !w.m_dataPath.isEmpty(); }, 20000));
+    w.m_ui.m_calendar->setSelectedDate(day);
+    w.OnCalendarClicked(day);
+    ASSERT_EQ(w.m_records.size(), 1u);
+    w.m_videoWnd->StopPlay();
 
-  // The day's midnight, then the times typed in.
-  w.m_ui.m_dt_StartTime->setDateTime(QDateTime(day, QTime(0, 0)));
-  w.m_ui.m_dt_EndTime->setDateTime(QDateTime(day, QTime(0, 0)));
-  typeTime(w.m_ui.m_dt_StartTime, "103000");
-  typeTime(w.m_ui.m_dt_EndTime, "103300");
-  EXPECT_EQ(w.m_ui.m_dt_StartTime->dateTime(), QDateTime(day, QTime(10, 30, 0)))
-      << "shown: " << w.m_ui.m_dt_StartTime->text().toStdString();
-  EXPECT_EQ(w.m_ui.m_dt_EndTime->dateTime(), QDateTime(day, QTime(10, 33, 0)))
-      << "shown: " << w.m_ui.m_dt_EndTime->text().toStdString();
-  EXPECT_EQ(w.m_ui.m_dt_StartTime->text(), os::timeText(QDateTime(day, QTime(10, 30, 0)), "yyyy/MM/dd hh:mm:ss"));
+    // The day's midnight, then the times typed in.
+    w.m_ui.m_dt_StartTime->setDateTime(QDateTime(day, QTime(0, 0)));
+    w.m_ui.m_dt_EndTime->setDateTime(QDateTime(day, QTime(0, 0)));
+    typeTime(w.m_ui.m_dt_StartTime, "103000");
+    typeTime(w.m_ui.m_dt_EndTime, "103300");
+    EXPECT_EQ(w.m_ui.m_dt_StartTime->dateTime(), QDateTime(day, QTime(10, 30, 0)))
+        << "shown: " << w.m_ui.m_dt_StartTime->text().toStdString();
+    EXPECT_EQ(w.m_ui.m_dt_EndTime->dateTime(), QDateTime(day, QTime(10, 33, 0)))
+        << "shown: " << w.m_ui.m_dt_EndTime->text().toStdString();
+    EXPECT_EQ(w.m_ui.m_dt_StartTime->text(), os::timeText(QDateTime(day, QTime(10, 30, 0)), "yyyy/MM/dd hh:mm:ss"));
 
-  QTest::mouseClick(w.m_ui.m_btn_StartExport, Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return !w.m_isExporting; }, 60000));
-  ASSERT_FALSE(messages_.empty());
-  EXPECT_EQ(messages_.back(), "Export was successful");
-  const QStringList files = QDir(out_).entryList({"*.mp4"}, QDir::Files, QDir::Name);
-  ASSERT_EQ(files.size(), 1) << files.join(",").toStdString();
-  EXPECT_EQ(files[0], "Gun_Channel_" + os::timeText(QDateTime(day, QTime(10, 30, 0)), "yyyyMMdd_hhmmss") + ".mp4");
-  // The reader's range ends one second after the end field.
-  const QJsonObject p = cvtest::probe(out_ + "/" + files[0]);
-  EXPECT_NEAR(p["format"].toObject()["duration"].toString().toDouble(), 182.0, 1.0) << files[0].toStdString();
+    QTest::mouseClick(w.m_ui.m_btn_StartExport, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !w.m_isExporting; }, 60000));
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_EQ(messages_.back(), Clipvane::tr("Export was successful"));
+    const QStringList files = QDir(out_).entryList({"*.mp4"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 1) << files.join(",").toStdString();
+    EXPECT_EQ(files[0], ClipvaneThreadWorkFunc::tr("Gun_Channel_") +
+                            os::timeText(QDateTime(day, QTime(10, 30, 0)), "yyyyMMdd_hhmmss") + ".mp4");
+    // The reader's range ends one second after the end field.
+    const QJsonObject p = cvtest::probe(out_ + "/" + files[0]);
+    EXPECT_NEAR(p["format"].toObject()["duration"].toString().toDouble(), 182.0, 1.0) << files[0].toStdString();
+  }
 }
 
 // The language changed in the settings: the calendar names the months in it
