@@ -186,10 +186,12 @@ Clipvane::Clipvane(QWidget* parent) : QMainWindow(parent) {
   m_ui.m_calendar->setGridVisible(true);
   m_ui.m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   m_ui.m_calendar->setMinimumDate(QDate(2005, 4, 20));
-  m_ui.m_calendar->setLocale(m_systemConfigDialog->m_sysConfig.language == 1 ? QLocale(QLocale::English)
-                                                                             : QLocale(QLocale::Chinese));
-  // The shown times (the time line's hours) speak the language too, not the system's digits.
-  QLocale::setDefault(m_ui.m_calendar->locale());
+  // The program's locale is its language's, not the system's: its shown
+  // times (the time line's hours) take the default, and the widgets made
+  // before it (the time edits, the calendar) are given it.
+  QLocale::setDefault(m_systemConfigDialog->m_sysConfig.language == 1 ? QLocale(QLocale::English)
+                                                                      : QLocale(QLocale::Chinese));
+  TakeDefaultLocale();
   connect(m_ui.m_calendar, &QCalendarWidget::clicked, this, &Clipvane::OnCalendarClicked);
   connect(m_ui.m_calendar, &QCalendarWidget::currentPageChanged, this, &Clipvane::OnCalendarCurrentPageChanged);
   connect(m_ui.m_btn_Clip, &QPushButton::clicked, this, &Clipvane::On_m_btn_Clip_Clicked);
@@ -835,16 +837,25 @@ void Clipvane::OnPlayError() {
   ShowMessage(kInformation, tr("Error"), tr("Playback error"));
 }
 
+void Clipvane::TakeDefaultLocale() {
+  // A widget takes the default locale only when it is made, and the window's
+  // widgets are made before the language is known: the window and all in it
+  // (the start and end time edits show and read their digits by it) are
+  // given it, and the calendar, which has a locale of its own.
+  setLocale(QLocale());
+  m_ui.m_calendar->setLocale(QLocale());
+}
+
 void Clipvane::OnLanguageChange(int language) {
   m_ui.retranslateUi(this);
   m_helpDialog->Retranslate();
   m_videoWnd->Retranslate();
   m_ui.m_lb_title->setText(tr("Clipvane_%1").arg(kClipvaneVersion));
   if (language == 0)
-    m_ui.m_calendar->setLocale(QLocale(QLocale::Chinese));
+    QLocale::setDefault(QLocale(QLocale::Chinese));
   else if (language == 1)
-    m_ui.m_calendar->setLocale(QLocale(QLocale::English));
-  QLocale::setDefault(m_ui.m_calendar->locale());
+    QLocale::setDefault(QLocale(QLocale::English));
+  TakeDefaultLocale();
   m_ui.m_btn_SwitchGunChannel->setToolTip(tr("Switch Gun Channel"));
   m_ui.m_btn_SwitchBallChannel->setToolTip(tr("Switch Ball Channel"));
 }

@@ -117,6 +117,8 @@ class Clipvane : public QMainWindow {
   void SetRecords(RecSegInfo* pRecSegHead, int recSegCount, QDate date);
   void StopExport();
   void AdjustWindowGeometry();
+  // The window's widgets take the default locale (the program's language's).
+  void TakeDefaultLocale();
   void AdjustLayout();
   void ScanFatDrives();
 

@@ -133,7 +133,8 @@ void SystemConfigDialog::Init() {
   m_ui.retranslateUi(this);
   if (!m_startProblem.isEmpty())
     LogPrint(LOG_LEVEL_ERROR, "SystemConfigDialog:: Init(), %s", m_startProblem.toUtf8().constData());
-  LogPrint(LOG_LEVEL_DEBUG, "SystemConfigDialog:: System setup initialization completed");
+  LogPrint(LOG_LEVEL_DEBUG, "SystemConfigDialog:: System setup initialization completed, language %d (%s)",
+           m_sysConfig.language, g_languageOfStart >= 0 ? "named at the start" : "the saved setting");
 }
 
 void SystemConfigDialog::FillLogLevels() {

@@ -27,6 +27,7 @@ PACKAGES=(
   xdg-utils pcmanfm  # "Open Directory": xdg-open, and a file manager it opens folders with
   libx11-dev  # the journeys ask the X server which keys it holds down
   xcompmgr  # a compositor under Xvfb, for pictures of the Direct3D panes' translucent overlay windows
+  locales  # the C library's locale sources: the tests make ru_RU.UTF-8 (a decimal comma) with localedef
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer with ASan and UBSan)
   lld  # the linker of every build (several times faster than ld.bfd on the test programs)
   # network tools used by tests (namespaces, NAT rules, ping)

@@ -6,6 +6,7 @@
 #include "dbg.h"
 #include "mem.h"
 #include "tmr.h"
+#include "zelrtc_number_text.h"
 
 namespace zelrtc {
 
@@ -456,9 +457,9 @@ void DataPack::Finish() {
   ReturnLent();
   dbg_printf(DBG_LV_DEBUG,
              "P2P_PACK: [%u] Message %u done: %u segments, %llu resends so far, window %u, srtt "
-             "%.1f ms, rto %llu ms",
+             "%s ms, rto %llu ms",
              host_->ReliableConnId(), messageSeq_ - 1, count_, (unsigned long long)resends_,
-             unsigned(cwnd_), srtt_, (unsigned long long)TimeoutFor(0));
+             unsigned(cwnd_), FixedText(srtt_, 1).c_str(), (unsigned long long)TimeoutFor(0));
   busy_ = false;
   bulk_.Release();
   handingOver_ = false;

@@ -3,6 +3,7 @@
 #include "zelrtc_host_addresses.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -141,7 +142,10 @@ struct State {
   uint32_t routeSeq = 0;
   int query = -1;  // netlink socket the route questions go out on, -1 none yet
   int watch = -1;  // netlink socket told of address, route, rule and link changes, -1 none
-  bool watchTried = false;
+  // The watch could not be opened or failed since it last was: said once in
+  // the log until it opens again.
+  bool watchLost = false;
+  int failWatchOpen = 0;  // tests: the next opening of the watch fails with this errno
   // The kernel refused the protocol and port attributes: asked without them.
   bool portsRefused = false;
   int failWith = 0;  // tests: every question's answer (an errno, -1 none)
@@ -159,7 +163,7 @@ State& S() {
                      c.watch = -1;
                      if (c.query >= 0) close(c.query);
                      c.query = -1;
-                     c.watchTried = false;
+                     c.watchLost = false;
                      c.valid = false;
                      c.portsRefused = false;
                      c.routes.clear();
@@ -170,28 +174,56 @@ State& S() {
   return *s;
 }
 
-void OpenWatch(State& s) {
-  if (s.watchTried) return;
-  s.watchTried = true;
+// The socket that tells of changes; -1 with errno when it cannot be had.
+int WatchSocket(State& s) {
+  if (s.failWatchOpen) {
+    errno = s.failWatchOpen;
+    s.failWatchOpen = 0;
+    return -1;
+  }
   const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
-  if (fd < 0) return;
+  if (fd < 0) return -1;
   sockaddr_nl a{};
   a.nl_family = AF_NETLINK;
   a.nl_groups = RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
   if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    const int e = errno;
     close(fd);
-    return;
+    errno = e;
+    return -1;
   }
   // Policy rules decide the route as much as the routes do; a link that goes
   // down takes its routes without a route message of their own.
   for (const int group : {RTNLGRP_IPV4_RULE, RTNLGRP_IPV6_RULE, RTNLGRP_LINK}) {
     if (setsockopt(fd, SOL_NETLINK, NETLINK_ADD_MEMBERSHIP, &group, sizeof group) != 0) {
-      // Not told of every change: the answers are then kept no longer than
-      // one second, as without a watch.
+      // Not told of every change: no watch.
+      const int e = errno;
       close(fd);
-      return;
+      errno = e;
+      return -1;
     }
   }
+  return fd;
+}
+
+// Opens the watch where there is none: at every question until it opens
+// (a descriptor limit, a sandbox that refused it once may let it later).
+// Without it no answer is kept (see Routed).
+void OpenWatch(State& s) {
+  if (s.watch >= 0) return;
+  const int fd = WatchSocket(s);
+  if (fd < 0) {
+    if (!s.watchLost)
+      dbg_printf(DBG_LV_WARNING,
+                 "HostAddresses: route changes cannot be watched (%s): every route question is asked of "
+                 "the kernel, none kept, until the watch opens",
+                 strerror(errno));
+    s.watchLost = true;
+    return;
+  }
+  if (s.watchLost)
+    dbg_printf(DBG_LV_INFO, "HostAddresses: route changes are watched again; answers are kept again");
+  s.watchLost = false;
   s.watch = fd;
 }
 
@@ -227,9 +259,14 @@ int ChangeReported(State& s) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-    // ENOBUFS: messages were lost; anything else: the socket is of no more use.
+    // ENOBUFS: messages were lost; anything else: the socket is of no more use
+    // (it is opened again at once, by the question that found it so).
     changed = kAll;
     if (n == 0 || errno != ENOBUFS) {
+      if (!s.watchLost)
+        dbg_printf(DBG_LV_WARNING, "HostAddresses: the route-change watch failed (%s); opened again",
+                   n == 0 ? "end of socket" : strerror(errno));
+      s.watchLost = true;
       close(s.watch);
       s.watch = -1;
     }
@@ -468,8 +505,10 @@ Answer Settle(State& s, const Question& q) {
 }
 
 // Where q goes, from an answer kept for it within kMaxAge and since the
-// kernel's last change, else asked again; no answer is not kept.
+// kernel's last change, else asked again; no answer is not kept, nor any
+// while no watch tells of the changes.
 Answer Routed(State& s, const Question& q, std::chrono::steady_clock::time_point now) {
+  if (s.watch < 0) s.routes.clear();
   for (auto it = s.routes.begin(); it != s.routes.end(); ++it) {
     if (!(it->question == q)) continue;
     if (now - it->at < kMaxAge) return Of(it->local ? Place::kThisHost : Place::kElsewhere);
@@ -477,7 +516,7 @@ Answer Routed(State& s, const Question& q, std::chrono::steady_clock::time_point
     break;
   }
   const Answer a = Settle(s, q);
-  if (a.place == Place::kUnknown) return a;
+  if (a.place == Place::kUnknown || s.watch < 0) return a;
   if (s.routes.size() >= HostAddresses::kMaxRouteAnswers) s.routes.erase(s.routes.begin());
   s.routes.push_back(RouteAnswer{q, a.place == Place::kThisHost, now});
   return a;
@@ -569,10 +608,13 @@ HostAddresses::Answer HostAddresses::Route(const Flow& flow) {
   // is read is reported at the next question.
   OpenWatch(s);
   const int changed = ChangeReported(s);
+  // A watch that failed as it was read is opened again before the answer:
+  // a change made after that is reported at the next question.
+  OpenWatch(s);
   const auto now = std::chrono::steady_clock::now();
   // An address added or removed brings or takes its own local route.
   if (changed != kNone) s.routes.clear();
-  if (!s.valid || (changed & kAddressesChanged) || now - s.readAt >= kMaxAge) Read(s);
+  if (!s.valid || (changed & kAddressesChanged) || s.watch < 0 || now - s.readAt >= kMaxAge) Read(s);
   // An interface address is this host's, unless the socket is bound to an
   // interface (the kernel then routes only by that interface's routes).
   if (!q.oif) {
@@ -592,6 +634,24 @@ HostAddresses::Counts HostAddresses::CountsForTests() {
   State& s = S();
   std::lock_guard<std::mutex> g(s.lock);
   return s.counts;
+}
+
+void HostAddresses::BreakWatchForTests(bool reading) {
+  State& s = S();
+  std::lock_guard<std::mutex> g(s.lock);
+  if (!reading) {
+    if (s.watch >= 0) close(s.watch);
+    s.watch = -1;
+    s.failWatchOpen = EMFILE;
+    return;
+  }
+  OpenWatch(s);
+  int p[2];
+  if (s.watch < 0 || pipe2(p, O_CLOEXEC) != 0) return;
+  // The same descriptor, no longer a socket: its next read fails (ENOTSOCK).
+  dup2(p[0], s.watch);
+  close(p[0]);
+  close(p[1]);
 }
 
 void HostAddresses::FailQuestionsForTests(int error, bool portsOnly) {

@@ -19,7 +19,8 @@
 // An answer is kept for that question until the kernel reports a change of
 // addresses, routes, rules or links (a netlink socket subscribed to those
 // groups, read without blocking at each question) or for one second at most
-// (the same bound where no such socket can be opened); answers for at most
+// (where no such socket can be had, or it fails, none is kept: it is opened
+// again at the next question, and the log says so once); answers for at most
 // kMaxRouteAnswers questions are kept, the oldest given up first. An address
 // the kernel routes nowhere (unreachable, prohibited, a blackhole) is kept
 // too: it is no place a datagram reaches. A question left unanswered, or an
@@ -88,6 +89,10 @@ class HostAddresses {
   // With portsOnly, only questions that carry the protocol and port
   // attributes get it (a kernel that takes none); the others are asked.
   static void FailQuestionsForTests(int error, bool portsOnly = false);
+  // The watch of changes fails (tests): closed, its next opening refused
+  // (EMFILE) once; with reading, its next read fails (the socket replaced by
+  // a descriptor that is none) as a socket of no more use does.
+  static void BreakWatchForTests(bool reading);
 };
 
 }  // namespace zelrtc

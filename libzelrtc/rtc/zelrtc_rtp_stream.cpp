@@ -14,6 +14,7 @@
 #include "rtppayload/rtp_payload.h"
 #include "zelrtc_config.h"
 #include "zelrtc_rtp_demuxer.h"
+#include "zelrtc_number_text.h"
 #include "zelrtc_rtp_muxer.h"
 
 namespace zelrtc {
@@ -670,7 +671,8 @@ void RtpStream::ParseReport(const char* text, bool viaP2P) {
 
 int RtpStream::StatLossRate(std::string& text) {
   if (state_ == kPaused) return -1;
-  char buf[256];
+  // Every number goes in as JSON has it, whatever the host's locale.
+  auto fixed2 = [](double v) { return FixedText(v, 2); };
   bool first = true;
   if (first_packet_ms_) {
     RtpDemuxer* ds[2] = {video_demuxer_, audio_demuxer_};
@@ -679,40 +681,31 @@ int RtpStream::StatLossRate(std::string& text) {
       if (!d) continue;
       float mn = 0, mx = 0;
       const float r = d->StatLossRate(mn, mx);
-      snprintf(buf, sizeof buf, "{\"type\":%d,\"payload\":%u,\"avg\":%.2f,\"min\":%.2f,\"max\":%.2f}",
-               type, unsigned(d->GetPayloadType()), double(r) * 100, double(mn) * 100,
-               double(mx) * 100);
       if (first)
         text += text.empty() ? "{\"loss\":[" : ",";
       else
         text += ",";
       first = false;
-      text += buf;
+      text += "{\"type\":" + std::to_string(type) + ",\"payload\":" + std::to_string(unsigned(d->GetPayloadType())) +
+              ",\"avg\":" + fixed2(double(r) * 100) + ",\"min\":" + fixed2(double(mn) * 100) +
+              ",\"max\":" + fixed2(double(mx) * 100) + "}";
     }
   }
   if (text.empty()) return -1;
-  text += "],\"RTT\":";
-  snprintf(buf, sizeof buf, "{\"avg\":%u,\"min\":%u,\"max\":%u}", rtt_avg_ms_, rtt_min_ms_,
-           rtt_max_ms_);
-  text += buf;
+  text += "],\"RTT\":{\"avg\":" + std::to_string(rtt_avg_ms_) + ",\"min\":" + std::to_string(rtt_min_ms_) +
+          ",\"max\":" + std::to_string(rtt_max_ms_) + "}";
   double freq = 0;
   if (!frame_window_.empty() && stalled_frames_)
     freq = double(stalled_frames_) * 100.0 / double(frame_window_.size());
-  snprintf(buf, sizeof buf,
-           ",\"fps\":{\"avg\":%.0f,\"min\":%u,\"max\":%u,\"std\":%.2f,\"stallingRate\":%.2f,"
-           "\"stallingFreq\":%.2f}",
-           mean_interval_ms_, min_interval_ms_, max_interval_ms_, interval_std_ms_, stalling_rate_,
-           freq);
-  text += buf;
+  text += ",\"fps\":{\"avg\":" + FixedText(mean_interval_ms_, 0) + ",\"min\":" + std::to_string(min_interval_ms_) +
+          ",\"max\":" + std::to_string(max_interval_ms_) + ",\"std\":" + fixed2(interval_std_ms_) +
+          ",\"stallingRate\":" + fixed2(stalling_rate_) + ",\"stallingFreq\":" + fixed2(freq) + "}";
   double cur, avg, mx, mn, sd, mean, range, median;
   int trend;
   rolling_jitter_.GetRollingMetrics(cur, avg, mx, mn, trend);
   stat_jitter_.GetJitterMetrics(sd, mean, range, median);
-  snprintf(buf, sizeof buf,
-           ",\"jitter\":{\"cur\":%.2f,\"std\":%.2f,\"avg\":%.2f,\"min\":%.2f,\"max\":%.2f,"
-           "\"trend\":%d}}",
-           cur, sd, mean, mn, mx, trend);
-  text += buf;
+  text += ",\"jitter\":{\"cur\":" + fixed2(cur) + ",\"std\":" + fixed2(sd) + ",\"avg\":" + fixed2(mean) +
+          ",\"min\":" + fixed2(mn) + ",\"max\":" + fixed2(mx) + ",\"trend\":" + std::to_string(trend) + "}}";
   return 0;
 }
 

@@ -3,9 +3,16 @@
 // was sent with, over UDP with and without loss (NACK rounds recover it) and
 // across commanded changes from UDP to TCP and back; statistics reports and
 // quality records reach both hosts.
+#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +56,44 @@ std::string Dump(const Child& c, size_t max = 60) {
   return s;
 }
 
+// A locale whose decimal point is a comma (ru_RU.UTF-8), made from the C
+// library's locale sources (Debian's locales package) into a folder of the
+// test's own, for a child started with LOCPATH set to it: the machine need
+// not have it generated. Removed with the object.
+class DecimalCommaLocale {
+ public:
+  DecimalCommaLocale() {
+    char tmpl[] = "/tmp/zelrtc-locale-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+      why_ = std::string("no folder for the locale: ") + strerror(errno);
+      return;
+    }
+    dir_ = tmpl;
+    const std::string cmd = "localedef -i ru_RU -f UTF-8 '" + dir_ + "/ru_RU.UTF-8' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+      why_ = "localedef could not be run";
+      return;
+    }
+    char buf[512];
+    std::string said;
+    while (fgets(buf, sizeof buf, p)) said += buf;
+    const int rc = pclose(p);
+    if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0)
+      why_ = "localedef -i ru_RU -f UTF-8 failed (the locales package gives its sources): " + said;
+  }
+  ~DecimalCommaLocale() {
+    if (!dir_.empty()) (void)!system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  // Empty when the locale was made; else why not.
+  const std::string& Why() const { return why_; }
+  // env(1) and the settings a child is started through to take it.
+  std::vector<std::string> Prefix() const { return {"env", "LOCPATH=" + dir_, "LC_ALL=ru_RU.UTF-8"}; }
+
+ private:
+  std::string dir_, why_;
+};
+
 class LiveE2E : public ::testing::Test {
  protected:
   void StartStub(std::vector<std::string> extra) {
@@ -60,19 +105,25 @@ class LiveE2E : public ::testing::Test {
   }
   // gop: frames per key frame. A later complete key frame lets the receiver
   // skip a gap, so a test of NACK recovery sends only the first one.
-  void StartPeers(int frames, int expect, int gop = 40, const std::vector<std::string>& extra = {}) {
+  // prefix: what the peers are started through (env(1) and its settings).
+  void StartPeers(int frames, int expect, int gop = 40, const std::vector<std::string>& extra = {},
+                  const std::vector<std::string>& prefix = {}) {
     // Reports every second, loss-rate statistics on.
-    std::vector<std::string> subArgs{bin + "/live-peer", "--server", "127.0.0.1:" + port, "--subscribe",
+    std::vector<std::string> subArgs = prefix;
+    const std::vector<std::string> subOwn{bin + "/live-peer", "--server", "127.0.0.1:" + port, "--subscribe",
                                      "cam1", "--expect", std::to_string(expect), "--prop", "29=1",
                                      "--prop", "24=1", "--run-ms", "40000", "--linger-ms", "1500"};
+    subArgs.insert(subArgs.end(), subOwn.begin(), subOwn.end());
     subArgs.insert(subArgs.end(), extra.begin(), extra.end());
     ASSERT_TRUE(sub.Start(subArgs));
     ASSERT_TRUE(PumpUntil({&stub, &sub}, [&] { return stub.Find("\"login\"") >= 0; }, 10000))
         << Dump(sub);
-    std::vector<std::string> pubArgs{bin + "/live-peer", "--server", "127.0.0.1:" + port, "--publish",
+    std::vector<std::string> pubArgs = prefix;
+    const std::vector<std::string> pubOwn{bin + "/live-peer", "--server", "127.0.0.1:" + port, "--publish",
                                      "cam1", "--frames", std::to_string(frames), "--fps", "40", "--kbps",
                                      "2000", "--gop", std::to_string(gop), "--audio", "--run-ms", "40000",
                                      "--linger-ms", "2500"};
+    pubArgs.insert(pubArgs.end(), pubOwn.begin(), pubOwn.end());
     pubArgs.insert(pubArgs.end(), extra.begin(), extra.end());
     ASSERT_TRUE(pub.Start(pubArgs));
   }
@@ -123,6 +174,46 @@ TEST_F(LiveE2E, EveryFrameOverUdpThenTcpAndBackWithStatistics) {
   EXPECT_TRUE(pub.Has("\"type\":8"));  // the watch URL
   EXPECT_TRUE(sub.Has("\"type\":1"));  // the receive channel's record
   EXPECT_TRUE(sub.Has("\"event\":15"));
+}
+
+// Hosts that take the locale of their environment (setlocale(LC_ALL, ""), as
+// every Qt program does) under one whose decimal point is a comma: the
+// subscriber's statistics reports are JSON all the same ("avg":0.00, never
+// 0,00), and the publisher reads them into its quality records.
+TEST_F(LiveE2E, ReportsAreJsonUnderALocaleWithADecimalComma) {
+  const DecimalCommaLocale locale;
+  ASSERT_EQ(locale.Why(), "");
+  StartStub({});
+  // Over TCP: the reports reach the publisher on that road.
+  StartPeers(130, 120, 40, {"--system-locale", "--transport", "tcp"}, locale.Prefix());
+  ASSERT_TRUE(PumpUntil({&stub, &pub, &sub},
+                        [&] { return pub.Has("\"done\"") && sub.Has("\"done\""); }, 60000))
+      << Dump(sub) << Dump(pub);
+  for (const Child* c : {&pub, &sub})
+    ASSERT_NE(c->Line("\"ev\":\"locale\"").find("\"point\":\",\""), std::string::npos)
+        << "the host runs under a decimal comma: " << c->Line("\"ev\":\"locale\"");
+  int reports = 0, parsed = 0;
+  std::string bad;
+  for (const std::string& l : sub.lines) {
+    if (l.find("\"ev\":\"data\",\"type\":4,") == std::string::npos) continue;
+    ++reports;
+    cJSON* line = cJSON_Parse(l.c_str());
+    const cJSON* text = line ? cJSON_GetObjectItemCaseSensitive(line, "text") : nullptr;
+    cJSON* report = cJSON_IsString(text) ? cJSON_Parse(text->valuestring) : nullptr;
+    const cJSON* loss = report ? cJSON_GetObjectItemCaseSensitive(report, "loss") : nullptr;
+    const cJSON* first = cJSON_IsArray(loss) ? cJSON_GetArrayItem(loss, 0) : nullptr;
+    const cJSON* jitter = report ? cJSON_GetObjectItemCaseSensitive(report, "jitter") : nullptr;
+    if (first && cJSON_IsNumber(cJSON_GetObjectItemCaseSensitive(first, "avg")) && cJSON_IsObject(jitter) &&
+        cJSON_IsNumber(cJSON_GetObjectItemCaseSensitive(jitter, "std")))
+      ++parsed;
+    else if (bad.empty())
+      bad = l;
+    cJSON_Delete(report);
+    cJSON_Delete(line);
+  }
+  EXPECT_GT(reports, 0) << Dump(sub);
+  EXPECT_EQ(parsed, reports) << "a report that is no JSON: " << bad;
+  EXPECT_TRUE(pub.Has("\"type\":6")) << "the publisher read no report into a quality record\n" << Dump(pub);
 }
 
 // The library's log at its most talkative never holds the link's token

@@ -1030,6 +1030,50 @@ bool Runs(void (*child)(int), std::vector<std::vector<std::string>>* runs, std::
 
 int N(const std::string& s) { return std::atoi(s.c_str()); }
 
+// The watch of route changes fails once, at its opening (a descriptor limit)
+// or as it is read, and then a rule sends 198.18.6.0/24 to this host (a
+// local range of table 106): the checks after the rule go by it, none from
+// the answer of before, and the rule's removal brings them back. The log
+// says it once for all the questions of the failure. One line per way:
+// "run WAY CHECKS_BEFORE CHECKS_RULED CHECKS_BACK LOGGED MS", or "skip REASON".
+void WatchLostChild(int out) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  if (!EnterZr0Namespace(out)) return;
+  if (Sh("ip route add local 198.18.6.0/24 dev lo table 106") != 0) {
+    say("skip ip(8) could not add the local route");
+    return;
+  }
+  dbg_handler_set([](int, const char* text, int length, void*) { Logged().emplace_back(text, size_t(length)); },
+                  nullptr);
+  test_clock_enable(1000000);
+  for (const bool reading : {false, true}) {
+    Reset(false);
+    Logged().clear();
+    HostAddresses::BreakWatchForTests(reading);
+    int checks[3];
+    checks[0] = ChecksTo("10.77.0.1", "198.18.6.7", 40000);
+    const auto answered = std::chrono::steady_clock::now();
+    if (Sh("ip rule add to 198.18.6.0/24 lookup 106") != 0) {
+      say("skip ip(8) could not add the rule");
+      return;
+    }
+    checks[1] = ChecksTo("10.77.0.1", "198.18.6.7", 40000);
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - answered).count();
+    Sh("ip rule del to 198.18.6.0/24 lookup 106");
+    checks[2] = ChecksTo("10.77.0.1", "198.18.6.7", 40000);
+    size_t logged = 0;
+    for (const std::string& l : Logged())
+      if (l.find("HostAddresses:") != std::string::npos && l.find("watch") != std::string::npos &&
+          l.find("watched again") == std::string::npos)
+        ++logged;
+    say(std::string("run ") + (reading ? "read-fails" : "open-refused") + " " + std::to_string(checks[0]) + " " +
+        std::to_string(checks[1]) + " " + std::to_string(checks[2]) + " " + std::to_string(logged) + " " +
+        std::to_string(ms));
+  }
+  test_clock_disable();
+}
+
 }  // namespace routens
 
 // A policy rule that sends a datagram to this host by its destination port,
@@ -1107,6 +1151,24 @@ TEST(PeerRouteQuestion, NoAnswerSendsNothingNowAndAsksAgain) {
       EXPECT_EQ(routens::N(r[3]), 0) << "checks elsewhere while the kernel does not answer";
   }
   EXPECT_EQ(runs.size(), routens::kSanitized ? 7u : 8u) << text;
+}
+
+// A watch of route changes that failed once (refused at its opening, or
+// failing as it is read) is no reason to keep an answer a rule changed
+// since: the checks after the rule go by it, and the log said so once.
+TEST(PeerRouteQuestion, AWatchThatFailedOnceKeepsNoStaleAnswer) {
+  std::vector<std::vector<std::string>> runs;
+  std::string text;
+  if (!routens::Runs(routens::WatchLostChild, &runs, &text)) return;
+  for (const auto& r : runs) {
+    ASSERT_EQ(r.size(), 6u) << text;
+    SCOPED_TRACE(r[0] + ", the rule's checks " + r[5] + " ms after the first answer");
+    EXPECT_GT(routens::N(r[1]), 0) << "checks before the rule (elsewhere)";
+    EXPECT_EQ(routens::N(r[2]), 0) << "checks after the rule made the range this host's";
+    EXPECT_GT(routens::N(r[3]), 0) << "checks after the rule's removal";
+    EXPECT_EQ(routens::N(r[4]), 1) << "lines of the log telling of the failed watch\n" << text;
+  }
+  EXPECT_EQ(runs.size(), 2u) << text;
 }
 
 // The subnet-router anycast address and a link-local address given with

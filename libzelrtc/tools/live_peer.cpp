@@ -7,7 +7,11 @@
 //             [--audio] [--token T]
 //   live-peer --server HOST:PORT --subscribe ID [--expect N] [--token T] [--transport tcp]
 //             [--then ID2 --then-after N]
-//   common:   [--prop N=VALUE]... [--run-ms MS] [--linger-ms MS] [--logs]
+//   common:   [--prop N=VALUE]... [--run-ms MS] [--linger-ms MS] [--logs] [--system-locale]
+//
+// With --system-locale the host takes the locale of its environment first
+// (setlocale(LC_ALL, ""), as every Qt program does) and prints
+// {"ev":"locale","name":..,"point":..} with the decimal point it got.
 //
 // Published frames carry an 8-byte host header (frame number, send time) in
 // front of Annex B data; key frames (SPS, PPS, IDR) every --gop frames. The
@@ -22,7 +26,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +52,13 @@ bool g_logs = false;
 int g_expect = 0;
 std::string g_then;                // the stream subscribed after the switch
 std::atomic<int> g_thenFrames{0};  // its frames
+
+// A number for the output lines, with a '.' whatever the locale.
+std::string Fixed(double v) {
+  char buf[64];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
+}
 
 uint64_t NowMs() {
   timespec ts;
@@ -106,7 +119,7 @@ void OnData(void* h, const char* streamId, int type, const unsigned char* data, 
     double loss;
     memcpy(&loss, data + 8, 8);
     s += ",\"send_delay\":" + std::to_string(uint32_t(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24)) +
-         ",\"loss\":" + std::to_string(loss);
+         ",\"loss\":" + Fixed(loss);
   }
   s += "}";
   Line(s);
@@ -159,7 +172,7 @@ bool WaitFor(std::atomic<int>& flag, uint64_t deadline) {
 int main(int argc, char** argv) {
   std::string server, publish, subscribe, token = "live-token", transport;
   int frames = 100, fps = 25, kbps = 2000, gop = 25, runMs = 60000, lingerMs = 3000, thenAfter = 0;
-  bool audio = false;
+  bool audio = false, systemLocale = false;
   std::vector<std::pair<unsigned, std::string>> props;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -178,6 +191,7 @@ int main(int argc, char** argv) {
     else if (a == "--run-ms") runMs = atoi(next().c_str());
     else if (a == "--linger-ms") lingerMs = atoi(next().c_str());
     else if (a == "--logs") g_logs = true;
+    else if (a == "--system-locale") systemLocale = true;
     else if (a == "--then") g_then = next();
     else if (a == "--then-after") thenAfter = atoi(next().c_str());
     else if (a == "--prop") {
@@ -188,6 +202,12 @@ int main(int argc, char** argv) {
       fprintf(stderr, "live-peer: unknown option %s\n", a.c_str());
       return 2;
     }
+  }
+  if (systemLocale) {
+    const char* name = setlocale(LC_ALL, "");
+    const lconv* c = localeconv();
+    Line(std::string("{\"ev\":\"locale\",\"name\":\"") + (name ? name : "") + "\",\"point\":\"" +
+         (c && c->decimal_point ? c->decimal_point : "") + "\"}");
   }
   const size_t colon = server.rfind(':');
   if (colon == std::string::npos || (publish.empty() == subscribe.empty())) {

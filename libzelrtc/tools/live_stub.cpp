@@ -28,6 +28,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,15 @@ uint64_t NowMs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
+}
+
+// A percentage as written ("5", "2.5"), with a '.' whatever the locale; 0 for
+// anything else.
+double Percent(const char* text) {
+  double v = 0;
+  const char* end = text + strlen(text);
+  if (std::from_chars(text, end, v).ec != std::errc()) return 0;
+  return v;
 }
 
 void Emit(const std::string& json) {
@@ -394,7 +404,7 @@ struct Server {
              ",\"transport\":\"" + d + "\"}");
       }
     } else if (n >= 2 && strcmp(a, "drop") == 0) {
-      drop = atof(b);
+      drop = Percent(b);
     } else if (n >= 2 && strcmp(a, "delay") == 0) {
       delayMs = atoi(b);
     } else if (n >= 1 && strcmp(a, "stats") == 0) {
@@ -456,7 +466,7 @@ int main(int argc, char** argv) {
     if (a == "--port") port = uint16_t(atoi(next()));
     else if (a == "--udp-port") udpPort = uint16_t(atoi(next()));
     else if (a == "--no-udp") s.offerUdp = false;
-    else if (a == "--drop") s.drop = atof(next());
+    else if (a == "--drop") s.drop = Percent(next());
     else if (a == "--delay") s.delayMs = atoi(next());
     else if (a == "--seed") s.rng.seed(unsigned(atoi(next())));
     else if (a == "--keepalive") s.keepalive = atoi(next());

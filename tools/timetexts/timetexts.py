@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Date and time texts made or read outside the time text helpers.
+"""Date and time texts made or read outside the time text helpers, and numbers with a fraction
+made or read with the C library's locale.
 
 Qt 5 formats QDate/QTime/QDateTime::toString(format) through the system locale, and reads
 fromString through it too: under a locale of other digits (Arabic, Persian) a name, a key or a
@@ -11,10 +12,21 @@ libzelrtc/, tools/devsim/, tools/cloudsim/; tests, fuzz and bench left out) that
 another way:
 
   - a toString( call whose argument holds a date or time format: a string literal of format
-    letters ("yyyyMMdd", "hh:mm:ss"), or a name of one (a word holding format, pattern or fmt);
+    letters ("yyyyMMdd", "hh:mm:ss"), or any name (a constant such as kStamp, a variable, a
+    member: what it holds is a format as far as this check can tell), or one of Qt's formats
+    of the system or default locale (Qt::SystemLocaleDate, Qt::LocalDate and the like);
+    qualified enum values of no locale (Qt::ISODate, QUuid::WithoutBraces) are not;
   - QDate::fromString, QTime::fromString, QDateTime::fromString;
   - a QLocale's toDate(, toTime( or toDateTime( with an argument;
-  - QLocale::system() (its digits are the ones to keep out of such texts).
+  - QLocale::system() (its digits are the ones to keep out of such texts);
+  - a printf- or scanf-style number conversion with a fraction (%f, %e, %g, %a and their
+    widths, precisions and sizes) in any string literal, be it the format of the call or a
+    constant or variable one is given later: the C library writes and reads it with the
+    locale's decimal point, and a host that called setlocale(LC_ALL, "") (every Qt program
+    does) sends "0,50" under ru_RU or de_DE to a peer, a file or a device. QString::asprintf
+    and QString::vasprintf are not: Qt formats them in the C locale;
+  - strtod, strtof, strtold, atof, std::stod, std::stof, std::stold: a number read with that
+    decimal point.
 
 Each place must go through the helpers or be listed in exceptions.tsv beside this script with
 its reason (file, a piece of the place's text, reason; tab separated).
@@ -49,6 +61,17 @@ PARSE = re.compile(r'\b(QDate|QTime|QDateTime)\s*::\s*fromString\s*\(')
 LOCALE_READ = re.compile(r'\.\s*(toDate|toTime|toDateTime)\s*\(\s*[^)\s]')
 SYSTEM_LOCALE = re.compile(r'\bQLocale\s*::\s*system\s*\(')
 TO_STRING = re.compile(r'\btoString\s*\(')
+# Qt's formats that follow the system's or the default locale.
+LOCALE_DATE_FORMAT = re.compile(r'\bQt\s*::\s*(System|Default)?Locale\w*Date\b|\bQt\s*::\s*LocalDate\b')
+QUALIFIED = re.compile(r'\b[A-Za-z_]\w*(\s*::\s*[A-Za-z_]\w*)+')
+# A printf/scanf conversion of a number with a fraction.
+FLOAT_CONVERSION = re.compile(r'%([-+ #0\'I]*)(\*|\d+)?(\.(\*|\d*))?(hh|h|ll|l|L|q|j|z|t)?([fFeEgGaA])')
+# Qt's printf (QString::asprintf, and the message logger's qDebug/qCWarning
+# family, which formats through it) writes numbers in the C locale.
+QT_PRINTF = re.compile(r'\bQString\s*::\s*v?asprintf\s*\(|\bq(C?(Debug|Info|Warning|Critical)|Fatal)\s*\(')
+# A literal that is Qt's text with %1-style places (QStringLiteral("mvc_%1A.png").arg(n)).
+QT_ARG_AFTER = re.compile(r'\s*\)?\s*\.\s*arg\s*\(')
+LOCALE_READ_NUMBER = re.compile(r'(?<![\w:.>])(?:std\s*::\s*)?(strtod|strtof|strtold|atof|stod|stof|stold)\s*\(')
 
 
 def call_args(text, start):
@@ -73,11 +96,42 @@ def call_args(text, start):
 
 
 def is_format(args):
+    """A date or time format in a toString's arguments: a literal of format letters, a
+    format of the system's or the default locale, or any name (a constant, a variable, a
+    member) that may hold one. Qualified enum values (Qt::ISODate, QUuid::WithoutBraces) and
+    literals of other text are not."""
     for lit in STRING.findall(args):
         if lit and FORMAT_LITERAL.match(lit) and FORMAT_FIELD.search(lit):
             return True
     bare = STRING.sub('""', args)
-    return any(FORMAT_NAME.search(w) for w in re.findall(r'[A-Za-z_][A-Za-z0-9_]*', bare))
+    if LOCALE_DATE_FORMAT.search(bare):
+        return True
+    bare = QUALIFIED.sub(' ', bare)
+    return re.search(r'[A-Za-z_]', bare) is not None
+
+
+def float_conversions(text):
+    """Offsets of string literals holding a printf/scanf conversion of a number with a
+    fraction, outside the arguments of Qt's own printf (which formats in the C locale)."""
+    qt = []
+    for m in QT_PRINTF.finditer(text):
+        args = call_args(text, m.end() - 1)
+        qt.append((m.end(), m.end() + len(args)))
+    hits = []
+    for m in STRING.finditer(text):
+        if not any(has_point(c) for c in FLOAT_CONVERSION.finditer(m.group(1).replace('%%', ''))):
+            continue
+        if any(a <= m.start() < b for a, b in qt) or QT_ARG_AFTER.match(text, m.end()):
+            continue
+        hits.append(m.start())
+    return hits
+
+
+def has_point(conversion):
+    """Whether the conversion can write a decimal point: %.0f and %.0e write none (without
+    the # flag)."""
+    flags, precision, kind = conversion.group(1), conversion.group(4), conversion.group(6)
+    return not (precision in ('0', '') and conversion.group(3) and kind in 'fFeE' and '#' not in flags)
 
 
 def line_text(text, pos):
@@ -104,6 +158,10 @@ def places(root):
             hits.append((m.start(), 'QLocale::' + m.group(1)))
         for m in SYSTEM_LOCALE.finditer(text):
             hits.append((m.start(), 'QLocale::system()'))
+        for pos in float_conversions(text):
+            hits.append((pos, 'printf-style %f/%e/%g number with the C library\'s decimal point'))
+        for m in LOCALE_READ_NUMBER.finditer(text):
+            hits.append((m.start(), m.group(1) + ' reading a number with the C library\'s decimal point'))
         for pos, what in sorted(hits):
             no = text.count('\n', 0, pos) + 1
             found.append((path, no, what, line_text(text, pos).strip()))
@@ -146,8 +204,7 @@ def main():
         if hit:
             used.update(hit)
         else:
-            bad.append('%s:%d: %s outside os::timeText/os::shownTime and not listed: %s'
-                       % (path, no, what, line))
+            bad.append('%s:%d: %s, not listed: %s' % (path, no, what, line))
     for i, (f, piece, _) in enumerate(listed):
         if i not in used:
             bad.append('%s: listed in %s but no longer found: %s'
@@ -155,11 +212,12 @@ def main():
     for b in bad:
         print(b)
     if bad:
-        print('%d place(s): make or read the text through platform/os time_text.h, or list the '
-              'place with its reason' % len(bad))
+        print('%d place(s): make or read a date or time through platform/os time_text.h and a '
+              'number with a fraction without the locale (std::to_chars, std::from_chars), or list '
+              'the place with its reason' % len(bad))
         return 1
-    print('every date and time text of the programs goes through the time text helpers '
-          '(%d listed exceptions)' % len(listed))
+    print('every date and time text of the programs goes through the time text helpers, and '
+          'no number is made or read with the locale (%d listed exceptions)' % len(listed))
     return 0
 
 

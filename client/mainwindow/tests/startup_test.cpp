@@ -11,6 +11,8 @@
 #include <QTranslator>
 #include <QJsonObject>
 #include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -21,7 +23,11 @@
 #include <QScreen>
 #include <QGuiApplication>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "app/app_start.h"
@@ -1004,6 +1010,67 @@ TEST_F(Startup, AClipvaneThatCannotStartIsTold) {
   QMetaObject::invokeMethod(w_.get(), "onClipvane");
   EXPECT_TRUE(log_.has("box:Clipvane could not be started (" + QDir::toNativeSeparators(exe) + ")."))
       << log_.calls.join(" | ").toStdString();
+}
+
+// The Clipvane entry starts the program beside the client's with the
+// client's language ("--language" and its code): started without it,
+// Clipvane speaks the language of its own setting, not the client's. Run by
+// the case below as a link of this program in a folder of its own, beside
+// a clipvane that writes down how it was started.
+constexpr char kClipvaneArgs[] = "KALMORA_TEST_CLIPVANE_ARGS";
+
+TEST_F(Startup, TheClipvaneEntryGivesTheClientsLanguageChild) {
+  const QString argsFile = qEnvironmentVariable(kClipvaneArgs);
+  if (argsFile.isEmpty()) GTEST_SKIP() << "run by its parent case beside a clipvane of its own";
+  const QString exe = QString::fromStdString(os::executableDir()) + "/clipvane";
+  ASSERT_TRUE(QFileInfo(exe).isExecutable()) << exe.toStdString();
+  QMetaObject::invokeMethod(w_.get(), "onClipvane");
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(argsFile); }, 20000))
+      << "the clipvane beside the client was not started; " << log_.calls.join(" | ").toStdString();
+  QFile f(argsFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList args = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  // The client's languages and the codes Clipvane knows them by.
+  const char* const codes[] = {"zh", "en", "tr", "ru"};
+  const int language = languageOfTexts();
+  ASSERT_TRUE(language >= 0 && language < 4) << language;
+  EXPECT_EQ(args.join(' ').toStdString(), std::string("--language ") + codes[language]);
+  EXPECT_FALSE(log_.has("box:Clipvane could not be started (" + QDir::toNativeSeparators(exe) + ")."));
+}
+
+TEST(StartupClipvane, TheClipvaneEntryGivesTheClientsLanguage) {
+  // The folder beside this program (one file system: a hard link of it).
+  QTemporaryDir dir(QString::fromStdString(os::executableDir()) + "/clipvane-entry-XXXXXX");
+  ASSERT_TRUE(dir.isValid());
+  const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+  const QString prog = dir.path() + "/" + QFileInfo(self).fileName();
+  ASSERT_EQ(::link(self.toLocal8Bit().constData(), prog.toLocal8Bit().constData()), 0)
+      << "no link of " << self.toStdString() << " in " << dir.path().toStdString() << ": " << strerror(errno);
+  {
+    QFile script(dir.path() + "/clipvane");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "printf '%s\\n' \"$@\" > \"$KALMORA_TEST_CLIPVANE_ARGS.part\" && "
+                 "mv \"$KALMORA_TEST_CLIPVANE_ARGS.part\" \"$KALMORA_TEST_CLIPVANE_ARGS\"\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  }
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QLatin1String(kClipvaneArgs), dir.path() + "/args");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(prog, {QStringLiteral("--gtest_filter=Startup.TheClipvaneEntryGivesTheClientsLanguageChild")});
+  ASSERT_TRUE(child.waitForStarted(20000)) << child.errorString().toStdString();
+  if (!child.waitForFinished(120000)) {
+    child.kill();
+    child.waitForFinished(5000);
+    FAIL() << "the case did not end within 120 s:\n" << child.readAll().toStdString();
+  }
+  const QString out = QString::fromUtf8(child.readAll());
+  EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+              out.contains("[  PASSED  ] 1 test") && !out.contains("[  SKIPPED ]"))
+      << out.toStdString();
 }
 
 }  // namespace
