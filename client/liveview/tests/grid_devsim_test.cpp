@@ -1250,8 +1250,12 @@ TEST_P(OneClickStopBesideAnotherProgram, OnlyThePreviewsWrittenGoAndTheUsersFile
   bar->m_btnRecord->click();
   ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 10000)) << services->dialogs.size();
   QApplication::processEvents();
-  for (auto it = users.begin(); it != users.end(); ++it)
-    EXPECT_EQ(bytesOf(it.key()), it.value()) << it.key().toStdString() << ": the user's file was removed or changed";
+  for (auto it = users.begin(); it != users.end(); ++it) {
+    const QByteArray now = bytesOf(it.key());
+    EXPECT_TRUE(now == it.value()) << it.key().toStdString() << ": the user's file was removed or changed ("
+                                   << (QFileInfo::exists(it.key()) ? std::to_string(now.size()) + " bytes" : "gone")
+                                   << ")";
+  }
   if (tamper.dayFolderLink) {
     EXPECT_TRUE(QFileInfo(dayLink).isSymLink()) << "the link was removed";
   } else {
@@ -1324,14 +1328,16 @@ TEST_P(SnapshotBesideAnotherProgram, TheUsersFileStaysAndTheResultsNameThePictur
   ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 10000)) << "no results shown";
   ASSERT_TRUE(hook.made.load()) << "the snapshot was not given a name";
   ASSERT_FALSE(hook.at.isEmpty()) << "the file could not be made at the name";
-  EXPECT_EQ(bytesOf(hook.at), users) << hook.at.toStdString() << ": the user's file was replaced";
+  EXPECT_TRUE(bytesOf(hook.at) == users) << hook.at.toStdString() << ": the user's file was replaced ("
+                                         << bytesOf(hook.at).size() << " bytes now, " << users.size() << " before)";
   const QList<BatchPathInfo>& listed = services->dialogs[0].second;
   ASSERT_EQ(listed.size(), 1);
   EXPECT_EQ(services->dialogs[0].first, 0);
   const QString told = listed[0].filePath;
   EXPECT_TRUE(listed[0].errorText.isEmpty()) << listed[0].errorText.toStdString();
   const QFileInfo asked(hook.at);
-  EXPECT_EQ(told, asked.dir().filePath(asked.completeBaseName() + "_2." + asked.suffix()));
+  EXPECT_EQ(told.toStdString(), asked.dir().filePath(asked.completeBaseName() + "_2." + asked.suffix()).toStdString())
+      << "the results do not name the file written";
   const QImage written(told);
   EXPECT_FALSE(written.isNull()) << told.toStdString() << " is no picture";
   EXPECT_NE(bytesOf(told), users) << told.toStdString() << " is the user's file, not the snapshot";

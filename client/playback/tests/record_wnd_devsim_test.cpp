@@ -394,7 +394,7 @@ TEST_F(RecordWndDevsim, ADanglingLinkAtTheCapturesNameStaysAndThePictureTakesAFr
   EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link was replaced";
   EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
   EXPECT_FALSE(QFileInfo::exists(target)) << "the picture was written through the link";
-  EXPECT_NE(told, link);
+  EXPECT_NE(told.toStdString(), link.toStdString()) << "the list names the link, not the picture";
   EXPECT_FALSE(QFileInfo(told).isSymLink());
   EXPECT_FALSE(QImage(told).isNull()) << told.toStdString() << " is not the picture";
   EXPECT_TRUE(dlg->labelText().endsWith(told)) << dlg->labelText().toStdString();
