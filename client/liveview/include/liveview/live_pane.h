@@ -147,8 +147,10 @@ class LivePane : public VideoSink {
   // ---- snapshot and manual recording ----
   // -1 refused or folder not creatable, 1 requested (result by sigCaptured).
   // 1 when the renderer takes the next picture (path, when given, gets the
-  // file's name, which the result names again), -1 when refused (failure,
-  // when given, then gets the SnapshotFailure that says why).
+  // name asked for, which the result names again; the file written, which
+  // the result names too, has the next free name where that one is taken by
+  // then), -1 when refused (failure, when given, then gets the
+  // SnapshotFailure that says why).
   int snapShot(bool hintResult, QString* path = nullptr, int* failure = nullptr);
   int manualRecord(bool start, QString* outPath, bool hint);
   int toggleManualRecord();
