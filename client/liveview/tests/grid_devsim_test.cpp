@@ -1346,3 +1346,43 @@ TEST_P(SnapshotBesideAnotherProgram, TheUsersFileStaysAndTheResultsNameThePictur
 INSTANTIATE_TEST_SUITE_P(Roads, SnapshotBesideAnotherProgram,
                          ::testing::Values(SnapshotRoad{"ThePanesOwn", false}, SnapshotRoad{"OneClick", true}),
                          [](const ::testing::TestParamInfo<SnapshotRoad>& info) { return std::string(info.param.name); });
+
+// A recording's preview whose name another program takes right before the
+// picture gets it: the preview is written under the next free name, which
+// the journal of running recordings names (with what it is), and the stop
+// removes that one and leaves the other program's file. The preview at the
+// other name was left behind, and the journal named the other program's
+// file at the name asked.
+TEST_F(PageRecordDevsim, APreviewWhoseNameIsTakenBeforeItGetsItIsKeptAndRemovedByTheNameItGot) {
+  MainviewVideoWidget* g = view->m_videoWidget;
+  std::vector<VideoForm_D3D*> panes;
+  ASSERT_NO_FATAL_FAILURE(playPanes(1, 4, &panes));
+  const QByteArray users = usersPicture(Qt::yellow);
+  FileAtTheNameBeforeThePublish hook(users);
+  const QString videos = home.path() + "/Video";
+  ASSERT_NO_FATAL_FAILURE(recordEveryPane(true, panes, videos));
+  ASSERT_TRUE(waitUntil([&] { return g->recordSnapshots().value(0).ino != 0; }, 10000)) << "no preview written";
+  ASSERT_FALSE(hook.at.isEmpty()) << "the file could not be made at the name";
+  const QString preview = g->recordSnapshots().value(0).path;
+  const QFileInfo asked(hook.at);
+  EXPECT_EQ(preview.toStdString(), asked.dir().filePath(asked.completeBaseName() + "_2." + asked.suffix()).toStdString());
+  const QString root = QString::fromStdString(os::dataRoot());
+  const auto journalNames = [&](const QString& path) {
+    QFile j(recjournal::journalPath(root));
+    if (!j.open(QIODevice::ReadOnly)) return false;
+    for (const QJsonValue& v : QJsonDocument::fromJson(j.readAll()).object().value("previews").toArray())
+      if (v.toObject().value("path").toString() == path && v.toObject().contains("sha256")) return true;
+    return false;
+  };
+  EXPECT_TRUE(waitUntil([&] { return journalNames(preview); }, 5000)) << "the journal does not name the preview written";
+  EXPECT_FALSE(journalNames(hook.at)) << "the journal names the other program's file as the preview";
+
+  now += 11000;
+  view->m_consoleForm->m_btnRecord->click();
+  ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 10000)) << services->dialogs.size();
+  EXPECT_TRUE(bytesOf(hook.at) == users) << hook.at.toStdString() << ": the other program's file was removed or changed";
+  EXPECT_FALSE(QFileInfo::exists(preview)) << preview.toStdString() << ": the preview was left behind";
+  const QList<BatchPathInfo>& listed = services->dialogs[0].second;
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_FALSE(showsNoImage(listed[0])) << "the preview written is not shown";
+}
