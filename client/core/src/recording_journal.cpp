@@ -1043,7 +1043,7 @@ void forgetFile(const QString& file) { change(&State::files, &State::forgottenFi
 void notePreview(const QString& picture) { change(&State::previews, &State::forgottenPreviews, picture, true); }
 void forgetPreview(const QString& picture) { change(&State::previews, &State::forgottenPreviews, picture, false); }
 
-void notePreviewWritten(const QString& picture) {
+void notePreviewWritten(const QString& picture, quint64 dev, quint64 ino) {
   const QString root = currentRoot();
   if (picture.isEmpty() || root.isEmpty()) return;
   State& own = states()[root];
@@ -1053,7 +1053,9 @@ void notePreviewWritten(const QString& picture) {
     now.path = picture;
     // What the picture is and its digest, both of the one file opened.
     const ownfiles::Plain file = ownfiles::openPlain(picture);
-    if (file.fd.ok() && identityOfStat(file.st, &now.id)) now.digest = digestOfFd(file.fd.get(), nullptr);
+    const bool written = ino == 0 || (file.fd.ok() && static_cast<quint64>(file.st.st_dev) == dev &&
+                                      static_cast<quint64>(file.st.st_ino) == ino);
+    if (written && file.fd.ok() && identityOfStat(file.st, &now.id)) now.digest = digestOfFd(file.fd.get(), nullptr);
     // A picture that cannot be read whole now stays one the journal knows
     // nothing of: the next start leaves it.
     if (!now.known()) now = Entry{picture, Identity{}, QString(), 0};

@@ -19,6 +19,7 @@
 #include "liveview/grid_events.h"
 #include "liveview/grid_pane.h"
 #include "liveview/mainview_video_widget.h"
+#include "os/own_files.h"
 #include "render/audio/audio_input.h"
 #include "render/frame_slot.h"
 #include "widgets/skin.h"
@@ -36,12 +37,87 @@ constexpr int kAnswerTalkStop = 8199;
 
 QString noImagePath() { return skin::file(g_appDirPath, skin::kMainWindow, QStringLiteral("no_image.png")); }
 
+namespace own = os::ownfiles;
+
+// The folder of a preview, reached from its picture root one name at a time
+// (no link followed, no other drive entered); name gets the preview's name
+// in it. Not open (why says why) when the preview is not below the root or
+// a folder on the way is no longer one of its own.
+own::Fd previewFolder(const RecordPreview& preview, QString* name, QString* why) {
+  const QFileInfo file(preview.path);
+  *name = file.fileName();
+  const QString root = QDir::cleanPath(preview.root);
+  const QString folder = QDir::cleanPath(file.path());
+  if (preview.root.isEmpty()) {
+    *why = QStringLiteral("no picture root is known for it");
+    return own::Fd();
+  }
+  QString rel;
+  if (folder != root) {
+    const QString below = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (!folder.startsWith(below)) {
+      *why = QStringLiteral("%1 is not below the picture root %2").arg(folder, root);
+      return own::Fd();
+    }
+    rel = folder.mid(below.size());
+  }
+  return own::openBelow(root, rel, false, why);
+}
+
 // A recording's preview goes, and with it its entry in the journal of
-// running recordings.
-void removePreview(const QString& path) {
-  if (path.isEmpty()) return;
-  QFile::remove(path);
-  recjournal::forgetPreview(path);
+// running recordings: only where the file at its name is the very picture
+// written as it (its identity from the descriptor that made it). Another
+// file put at its name, or a folder on the way replaced (by a link to
+// another folder), stays as it is.
+void removePreview(const RecordPreview& preview) {
+  if (preview.path.isEmpty()) return;
+  recjournal::forgetPreview(preview.path);
+  if (preview.ino == 0) {
+    qWarning("live view: the preview %s is left: it is not known as written", qUtf8Printable(preview.path));
+    return;
+  }
+  QString name, why;
+  const own::Fd at = previewFolder(preview, &name, &why);
+  if (!at.ok()) {
+    qWarning("live view: the preview %s is left: %s", qUtf8Printable(preview.path), qUtf8Printable(why));
+    return;
+  }
+  const own::OwnAct act = own::actOnOwnFile(at.get(), name, static_cast<dev_t>(preview.dev),
+                                            static_cast<ino_t>(preview.ino));
+  switch (act.result) {
+    case own::OwnAct::Done:
+    case own::OwnAct::Absent:
+      break;
+    case own::OwnAct::NotOurs:
+      qWarning("live view: %s is not the preview written there: it stays%s", qUtf8Printable(preview.path),
+               act.kept.isEmpty() ? "" : qUtf8Printable(QStringLiteral(" (at %1)").arg(act.kept)));
+      break;
+    case own::OwnAct::Failed:
+      qWarning("live view: the preview %s is left: %s", qUtf8Printable(preview.path), qUtf8Printable(act.why));
+      break;
+  }
+}
+
+// What the results show of a recording: its preview, read through its
+// folder from the file that is the very picture written as it; the
+// no-image picture where that file is not there (another file at its name,
+// a folder on the way replaced) or cannot be read.
+QPixmap previewPicture(const RecordPreview& preview) {
+  constexpr qint64 kMaxPreviewBytes = 64 * 1024 * 1024;
+  QPixmap shown;
+  QString name, why;
+  const own::Fd at = preview.ino == 0 ? own::Fd() : previewFolder(preview, &name, &why);
+  if (at.ok()) {
+    const own::Plain file = own::openPlainIn(at.get(), name);
+    QByteArray bytes;
+    int error = 0;
+    if (file.fd.ok() && static_cast<quint64>(file.st.st_dev) == preview.dev &&
+        static_cast<quint64>(file.st.st_ino) == preview.ino &&
+        own::readUpTo(file.fd.get(), kMaxPreviewBytes, &bytes, &error) == own::Read::Whole)
+      shown.loadFromData(bytes);
+  }
+  if (shown.isNull()) shown.load(noImagePath());
+  return shown;
 }
 }  // namespace
 
@@ -330,11 +406,15 @@ QString captureFailureText(int failure) {
 }
 }  // namespace
 
-void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure) {
+void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure,
+                                     SavedFile saved) {
+  // The file written: the one asked for, or the next free name when that
+  // one was taken meanwhile. The results name it.
+  const QString written = success && !saved.path.isEmpty() ? saved.path : path;
   if (hintSnapShotResult) {
     BatchPathInfo info;
     info.viewIndex = viewIndex;
-    if (success) info.filePath = path; else info.errorText = captureFailureText(failure);
+    if (success) info.filePath = written; else info.errorText = captureFailureText(failure);
     showResults(0, {info});
     return;
   }
@@ -360,13 +440,13 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
   }
   if (oneClick) {
     if (m_oneClickCapturing) {
-      m_captureResults.insert(viewIndex, path);
+      m_captureResults.insert(viewIndex, written);
       finishCaptureWhenAnswered();
     } else {
       // A picture that came after the collection window is still the user's.
       BatchPathInfo info;
       info.viewIndex = viewIndex;
-      info.filePath = path;
+      info.filePath = written;
       showResults(0, {info});
     }
     return;
@@ -377,30 +457,33 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
   // which its files listed so far have shown already: neither is left
   // behind in the picture folder, which holds only the pictures asked for.
   GridPane* pane = existingPane(viewIndex);
+  const RecordPreview preview{written, pane ? pane->pictureRoot() : QString(), saved.dev, saved.ino};
+  if (written != path) {
+    // Written under another name: the journal names that one.
+    recjournal::forgetPreview(path);
+    recjournal::notePreview(written);
+  }
   if (pane == nullptr || !pane->isManualRecording()) {
-    removePreview(path);
+    removePreview(preview);
     return;
   }
-  const QString before = m_recordSnapshots.value(viewIndex);
-  if (!before.isEmpty() && before != path) removePreview(before);
-  m_recordSnapshots.insert(viewIndex, path);
+  const RecordPreview before = m_recordSnapshots.value(viewIndex);
+  if (!before.path.isEmpty() && before.path != written) removePreview(before);
+  m_recordSnapshots.insert(viewIndex, preview);
   // What the picture is now, so that a next start removes only this one.
-  recjournal::notePreviewWritten(path);
+  recjournal::notePreviewWritten(written, saved.dev, saved.ino);
 }
 
 namespace {
 // The results' entry of a recording's file: its path and preview, or that
 // it is not there (named: it went with its folder, to another drive or
 // removed, which the system does not say) or that none was written.
-BatchPathInfo recordFileInfo(const QString& path, int viewIndex, const QString& snapshot) {
+BatchPathInfo recordFileInfo(const QString& path, int viewIndex, const RecordPreview& snapshot) {
   BatchPathInfo info;
   info.viewIndex = viewIndex;
   if (!path.isEmpty() && QFileInfo(path).isFile()) {
     info.filePath = path;
-    QPixmap preview;
-    if (!snapshot.isEmpty()) preview.load(snapshot);
-    if (preview.isNull()) preview.load(noImagePath());
-    info.preview = preview;
+    info.preview = previewPicture(snapshot);
   } else if (!path.isEmpty()) {
     info.errorText = MainviewVideoWidget::tr(
                          "%1 is no longer there: its folder was moved to another drive or removed while it was "
@@ -424,7 +507,7 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   // A file named that is not there (removed with its folder while it was
   // written) is listed as lost, never under a save path.
   const bool written = !path.isEmpty();
-  const QString snapshot = m_recordSnapshots.value(viewIndex);
+  const RecordPreview snapshot = m_recordSnapshots.value(viewIndex);
   const BatchPathInfo info = recordFileInfo(path, viewIndex, snapshot);
   // A file that went with its folder is told as gone: a next start has
   // nothing of it to name (the results forget only the files listed there).

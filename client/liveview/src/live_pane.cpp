@@ -1417,12 +1417,16 @@ QString withSlash(QString base) {
 
 }  // namespace
 
-QString LivePane::snapshotFolder() const {
-  if (!m_device) return QString();
+QString LivePane::pictureRoot() {
   const ClientConfigPaths paths = configuredPaths();
   QString base = QString::fromUtf8(paths.picturePath).left(1023);
   if (base.isEmpty()) base = g_appDirPath + QStringLiteral("/picture");
-  return withSlash(base) + devicePart(m_device) + QLatin1Char('/');
+  return base;
+}
+
+QString LivePane::snapshotFolder() const {
+  if (!m_device) return QString();
+  return withSlash(pictureRoot()) + devicePart(m_device) + QLatin1Char('/');
 }
 
 QString LivePane::snapshotFileName() const {
@@ -1444,7 +1448,7 @@ int LivePane::snapShot(bool hintResult, QString* asked, int* failure) {
   // who asked is told.
   const auto refuse = [&](SnapshotFailure why) {
     if (failure) *failure = static_cast<int>(why);
-    if (hintResult) emitCaptured(false, QString(), m_viewIndex, true, static_cast<int>(why));
+    if (hintResult) emitCaptured(false, QString(), m_viewIndex, true, static_cast<int>(why), SavedFile());
     return -1;
   };
   if (showsNoVideo() || renderIsStopped()) return refuse(SnapshotFailure::NoPicture);
@@ -1488,10 +1492,11 @@ bool LivePane::takeSnapshotHint(const QString& path, bool latest) {
   return hint;
 }
 
-void LivePane::showCaptureResult(bool success, const QString& path, int viewIndex, int failure) {
+void LivePane::showCaptureResult(bool success, const QString& path, int viewIndex, int failure,
+                                 const SavedFile& saved) {
   // The renderer answers only what snapShot asked of it, so a request is
   // waiting for every answer.
-  emitCaptured(success, path, viewIndex, takeSnapshotHint(path, false), success ? 0 : failure);
+  emitCaptured(success, path, viewIndex, takeSnapshotHint(path, false), success ? 0 : failure, saved);
 }
 
 int LivePane::manualRecord(bool start, QString* outPath, bool hint) {

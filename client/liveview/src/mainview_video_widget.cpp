@@ -406,10 +406,10 @@ void MainviewVideoWidget::swapRecordSnapshots(int a, int b) {
   if (!pa.isEmpty()) m_recordParts.insert(b, pa);
   if (!pb.isEmpty()) m_recordParts.insert(a, pb);
   if (m_recordSnapshots.isEmpty()) return;
-  const QString ta = m_recordSnapshots.value(a);
-  const QString tb = m_recordSnapshots.value(b);
-  if (!ta.isEmpty()) m_recordSnapshots.insert(b, ta); else m_recordSnapshots.remove(b);
-  if (!tb.isEmpty()) m_recordSnapshots.insert(a, tb); else m_recordSnapshots.remove(a);
+  const RecordPreview ta = m_recordSnapshots.value(a);
+  const RecordPreview tb = m_recordSnapshots.value(b);
+  if (!ta.path.isEmpty()) m_recordSnapshots.insert(b, ta); else m_recordSnapshots.remove(b);
+  if (!tb.path.isEmpty()) m_recordSnapshots.insert(a, tb); else m_recordSnapshots.remove(a);
 }
 
 void MainviewVideoWidget::repaintPaneOfDevice(const char* key) {

@@ -41,8 +41,8 @@ VideoForm::VideoForm(QWidget* parent, int viewIndex) : OpenglRender(parent), Liv
   setLogoPixmap(skinPicture(QStringLiteral("video_logo.png")));
   m_lblLogo->hide();
   connect(this, &OpenglRender::captured, this,
-          [this](bool success, QString path, int index, int failure) {
-            showCaptureResult(success, path, index, failure);
+          [this](bool success, QString path, int index, int failure, SavedFile saved) {
+            showCaptureResult(success, path, index, failure, saved);
           },
           Qt::QueuedConnection);
 }

@@ -30,8 +30,8 @@ VideoForm_D3D::VideoForm_D3D(QWidget* parent, int viewIndex) : D3DRender(parent)
   m_checkShownTimer->setSingleShot(true);
   connect(m_checkShownTimer, SIGNAL(timeout()), this, SLOT(slotCheckShown()));
   connect(this, &D3DRender::captured, this,
-          [this](bool success, QString path, int index, int failure) {
-            showCaptureResult(success, path, index, failure);
+          [this](bool success, QString path, int index, int failure, SavedFile saved) {
+            showCaptureResult(success, path, index, failure, saved);
           },
           Qt::QueuedConnection);
 }

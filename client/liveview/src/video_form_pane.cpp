@@ -73,6 +73,7 @@ class VideoFormPane : public GridPane {
   int manualRecord(bool start, QString* outPath, int hint) override {
     return m_form->manualRecord(start, outPath, hint != 0);
   }
+  QString pictureRoot() override { return LivePane::pictureRoot(); }
   bool isManualRecording() override {
     ORV_DEV_INFO* d = static_cast<LivePane*>(m_form)->device();
     const int s = m_form->streamIndex();

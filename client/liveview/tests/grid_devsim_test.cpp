@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include "device/live/play_management.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -43,6 +45,7 @@
 #include "os/data_root.h"
 #include "render/render_switches.h"
 #include "widgets/message_box.h"
+#include "widgets/skin.h"
 #include "grid_test_support.h"
 #include "render_test_util.h"
 #include "testenv/file_size_limit.h"
@@ -1147,3 +1150,239 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentMoveRoad{"OneClickDrawnToAnotherDrive", true, 0, true},
                       SilentMoveRoad{"ManualOtherPageToAnotherDrive", false, 1, true}),
     [](const ::testing::TestParamInfo<SilentMoveRoad>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A picture of the user's, as a JPEG of one colour.
+QByteArray usersPicture(const QColor& colour) {
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG");
+  return bytes;
+}
+
+QByteArray bytesOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Whether the results show the no-image picture for an entry.
+bool showsNoImage(const BatchPathInfo& info) {
+  const QImage none(skin::file(g_appDirPath, skin::kMainWindow, QStringLiteral("no_image.png")));
+  return !none.isNull() && info.preview.toImage().convertToFormat(QImage::Format_RGB32) ==
+                               none.convertToFormat(QImage::Format_RGB32);
+}
+
+// What another program does to the picture folder while a one-click
+// recording runs.
+struct PreviewTamper {
+  const char* name;
+  bool dayFolderLink;  // the day folder replaced by a link to a user's folder; else a file put at pane 0's preview's name
+};
+void PrintTo(const PreviewTamper& t, std::ostream* os) { *os << t.name; }
+
+}  // namespace
+
+class OneClickStopBesideAnotherProgram : public PageRecordDevsim,
+                                         public ::testing::WithParamInterface<PreviewTamper> {};
+
+// Two panes record by the one-click button; meanwhile another program puts
+// a file of the user's at pane 0's preview's name (the preview moved
+// aside), or replaces the day folder of the previews by a link to a folder
+// of the user's that holds files of the previews' names. The stop removes
+// only the previews it wrote, where they still are: the user's files stay
+// as they were, and the results show the no-image picture for a preview
+// that is not there (never the user's picture as the recording's). The
+// stop removed the user's file at the name, and the file of that name in
+// the user's folder behind the link, by name.
+TEST_P(OneClickStopBesideAnotherProgram, OnlyThePreviewsWrittenGoAndTheUsersFilesStay) {
+  const PreviewTamper tamper = GetParam();
+  MainviewVideoWidget* g = view->m_videoWidget;
+  MainViewConsoleForm* bar = view->m_consoleForm;
+  constexpr int kPanes = 2;
+  std::vector<VideoForm_D3D*> panes;
+  ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 4, &panes));
+  const QString videos = home.path() + "/Video";
+  ASSERT_NO_FATAL_FAILURE(recordEveryPane(true, panes, videos));
+  ASSERT_TRUE(waitUntil([&] {
+    const auto shots = g->recordSnapshots();
+    if (shots.size() != kPanes) return false;
+    for (const RecordPreview& p : shots)
+      if (p.ino == 0 || !QFileInfo(p.path).isFile()) return false;
+    return true;
+  }, 10000)) << "the previews were not written";
+  const QString preview0 = g->recordSnapshots().value(0).path;
+  const QString preview1 = g->recordSnapshots().value(1).path;
+  SCOPED_TRACE(preview0.toStdString());
+
+  // The user's files, by path, and what each holds.
+  QMap<QString, QByteArray> users;
+  QString dayLink;
+  if (!tamper.dayFolderLink) {
+    ASSERT_TRUE(QFile::rename(preview0, preview0 + ".moved"));
+    users[preview0] = usersPicture(Qt::red);
+  } else {
+    // .../picture/NVR1/<day>/CH_01/<preview>: the day folder goes aside and
+    // a link to the user's folder takes its place.
+    const QDir channel = QFileInfo(preview0).dir();
+    dayLink = QFileInfo(channel.absolutePath()).path();
+    ASSERT_EQ(QFileInfo(preview1).dir().absolutePath().section('/', 0, -2), dayLink);
+    const QString usersFolder = home.path() + "/users-pictures";
+    ASSERT_TRUE(QDir().rename(dayLink, dayLink + ".moved"));
+    for (const QString& p : {preview0, preview1}) {
+      const QString inUsers = usersFolder + p.mid(dayLink.size());
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(inUsers).path()));
+      users[inUsers] = usersPicture(p == preview0 ? Qt::red : Qt::blue);
+    }
+    ASSERT_TRUE(QFile::link(usersFolder, dayLink));
+  }
+  for (auto it = users.begin(); it != users.end(); ++it) ASSERT_TRUE(writeFile(it.key(), it.value()));
+
+  now += 11000;
+  bar->m_btnRecord->click();
+  ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 10000)) << services->dialogs.size();
+  QApplication::processEvents();
+  for (auto it = users.begin(); it != users.end(); ++it) {
+    const QByteArray now = bytesOf(it.key());
+    EXPECT_TRUE(now == it.value()) << it.key().toStdString() << ": the user's file was removed or changed ("
+                                   << (QFileInfo::exists(it.key()) ? std::to_string(now.size()) + " bytes" : "gone")
+                                   << ")";
+  }
+  if (tamper.dayFolderLink) {
+    EXPECT_TRUE(QFileInfo(dayLink).isSymLink()) << "the link was removed";
+  } else {
+    EXPECT_FALSE(QFileInfo::exists(preview1)) << "the preview written and still there was left behind";
+  }
+  const QList<BatchPathInfo>& listed = services->dialogs[0].second;
+  ASSERT_EQ(listed.size(), kPanes);
+  for (const BatchPathInfo& info : listed) {
+    SCOPED_TRACE(info.viewIndex);
+    EXPECT_TRUE(info.errorText.isEmpty()) << info.errorText.toStdString();
+    const bool gone = info.viewIndex == 0 || tamper.dayFolderLink;
+    EXPECT_EQ(showsNoImage(info), gone) << "a preview not at its place is shown as the user's picture, or the "
+                                           "preview there is not shown";
+    if (!gone) EXPECT_NE(info.preview.size(), QSize(64, 48)) << "the preview shown is not the one written";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tampers, OneClickStopBesideAnotherProgram,
+    ::testing::Values(PreviewTamper{"AUsersFileAtThePreviewsName", false},
+                      PreviewTamper{"TheDayFolderALinkToAUsersFolder", true}),
+    [](const ::testing::TestParamInfo<PreviewTamper>& info) { return std::string(info.param.name); });
+
+namespace {
+// How a snapshot is asked for: the pane's own (its result shown at once),
+// or the console's one-click capture (collected).
+struct SnapshotRoad {
+  const char* name;
+  bool oneClick;
+};
+void PrintTo(const SnapshotRoad& r, std::ostream* os) { *os << r.name; }
+
+// Calls the writer's hook before the publish once: a file of the user's is
+// made at the name the snapshot is about to take.
+struct FileAtTheNameBeforeThePublish {
+  explicit FileAtTheNameBeforeThePublish(QByteArray bytes) : bytes(std::move(bytes)) {
+    snapshotBeforePublish() = [this](const QString& path) {
+      if (made.exchange(true)) return;
+      QFile f(path);
+      if (f.open(QIODevice::NewOnly) && f.write(this->bytes) == this->bytes.size()) at = path;
+    };
+  }
+  ~FileAtTheNameBeforeThePublish() { snapshotBeforePublish() = nullptr; }
+  QByteArray bytes;
+  std::atomic<bool> made{false};
+  QString at;  // read once the snapshot is answered (the answer is queued after the hook)
+};
+}  // namespace
+
+class SnapshotBesideAnotherProgram : public PageRecordDevsim, public ::testing::WithParamInterface<SnapshotRoad> {};
+
+// A snapshot whose name is taken, after every check, by a file another
+// program makes right before the picture gets its name: the user's file
+// stays as it was, the picture is at the next free name, and the results
+// name that file. The picture was renamed over the user's file, and the
+// results named the name asked.
+TEST_P(SnapshotBesideAnotherProgram, TheUsersFileStaysAndTheResultsNameThePictureWritten) {
+  const SnapshotRoad road = GetParam();
+  MainviewVideoWidget* g = view->m_videoWidget;
+  std::vector<VideoForm_D3D*> panes;
+  ASSERT_NO_FATAL_FAILURE(playPanes(1, 4, &panes));
+  g->setResultWindowMs(10000);  // the collection waits for the answer
+  const QByteArray users = usersPicture(Qt::green);
+  FileAtTheNameBeforeThePublish hook(users);
+  if (road.oneClick) {
+    view->m_consoleForm->m_btnCapture->click();
+  } else {
+    ASSERT_EQ(panes[0]->snapShot(true), 1);
+  }
+  ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 10000)) << "no results shown";
+  ASSERT_TRUE(hook.made.load()) << "the snapshot was not given a name";
+  ASSERT_FALSE(hook.at.isEmpty()) << "the file could not be made at the name";
+  EXPECT_TRUE(bytesOf(hook.at) == users) << hook.at.toStdString() << ": the user's file was replaced ("
+                                         << bytesOf(hook.at).size() << " bytes now, " << users.size() << " before)";
+  const QList<BatchPathInfo>& listed = services->dialogs[0].second;
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_EQ(services->dialogs[0].first, 0);
+  const QString told = listed[0].filePath;
+  EXPECT_TRUE(listed[0].errorText.isEmpty()) << listed[0].errorText.toStdString();
+  const QFileInfo asked(hook.at);
+  EXPECT_EQ(told.toStdString(), asked.dir().filePath(asked.completeBaseName() + "_2." + asked.suffix()).toStdString())
+      << "the results do not name the file written";
+  const QImage written(told);
+  EXPECT_FALSE(written.isNull()) << told.toStdString() << " is no picture";
+  EXPECT_NE(bytesOf(told), users) << told.toStdString() << " is the user's file, not the snapshot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SnapshotBesideAnotherProgram,
+                         ::testing::Values(SnapshotRoad{"ThePanesOwn", false}, SnapshotRoad{"OneClick", true}),
+                         [](const ::testing::TestParamInfo<SnapshotRoad>& info) { return std::string(info.param.name); });
+
+// A recording's preview whose name another program takes right before the
+// picture gets it: the preview is written under the next free name, which
+// the journal of running recordings names (with what it is), and the stop
+// removes that one and leaves the other program's file. The preview at the
+// other name was left behind, and the journal named the other program's
+// file at the name asked.
+TEST_F(PageRecordDevsim, APreviewWhoseNameIsTakenBeforeItGetsItIsKeptAndRemovedByTheNameItGot) {
+  MainviewVideoWidget* g = view->m_videoWidget;
+  std::vector<VideoForm_D3D*> panes;
+  ASSERT_NO_FATAL_FAILURE(playPanes(1, 4, &panes));
+  const QByteArray users = usersPicture(Qt::yellow);
+  FileAtTheNameBeforeThePublish hook(users);
+  const QString videos = home.path() + "/Video";
+  ASSERT_NO_FATAL_FAILURE(recordEveryPane(true, panes, videos));
+  ASSERT_TRUE(waitUntil([&] { return g->recordSnapshots().value(0).ino != 0; }, 10000)) << "no preview written";
+  ASSERT_FALSE(hook.at.isEmpty()) << "the file could not be made at the name";
+  const QString preview = g->recordSnapshots().value(0).path;
+  const QFileInfo asked(hook.at);
+  EXPECT_EQ(preview.toStdString(), asked.dir().filePath(asked.completeBaseName() + "_2." + asked.suffix()).toStdString());
+  const QString root = QString::fromStdString(os::dataRoot());
+  const auto journalNames = [&](const QString& path) {
+    QFile j(recjournal::journalPath(root));
+    if (!j.open(QIODevice::ReadOnly)) return false;
+    for (const QJsonValue& v : QJsonDocument::fromJson(j.readAll()).object().value("previews").toArray())
+      if (v.toObject().value("path").toString() == path && v.toObject().contains("sha256")) return true;
+    return false;
+  };
+  EXPECT_TRUE(waitUntil([&] { return journalNames(preview); }, 5000)) << "the journal does not name the preview written";
+  EXPECT_FALSE(journalNames(hook.at)) << "the journal names the other program's file as the preview";
+
+  now += 11000;
+  view->m_consoleForm->m_btnRecord->click();
+  ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 10000)) << services->dialogs.size();
+  EXPECT_TRUE(bytesOf(hook.at) == users) << hook.at.toStdString() << ": the other program's file was removed or changed";
+  EXPECT_FALSE(QFileInfo::exists(preview)) << preview.toStdString() << ": the preview was left behind";
+  const QList<BatchPathInfo>& listed = services->dialogs[0].second;
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_FALSE(showsNoImage(listed[0])) << "the preview written is not shown";
+}

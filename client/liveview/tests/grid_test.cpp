@@ -429,7 +429,7 @@ TEST(Grid, RecordSnapshotsSwap) {
   f.previewAnswered(3, "/tmp/p3.jpg");
   waitUntil([] { return true; });
   f.grid->swapRecordSnapshots(3, 7);
-  EXPECT_EQ(f.grid->recordSnapshots().value(7), "/tmp/p3.jpg");
+  EXPECT_EQ(f.grid->recordSnapshots().value(7).path, "/tmp/p3.jpg");
   EXPECT_FALSE(f.grid->recordSnapshots().contains(3));
 }
 
@@ -952,7 +952,7 @@ TEST(GridResults, AnUnansweredOneClickPictureTakesNoOtherPictureForItsOwn) {
     EXPECT_EQ(finished[0], std::make_pair(0, 0));
     // The recording started on the pane takes its preview; it answers first.
     f.previewAnswered(0, "/p/0-preview.jpg");
-    EXPECT_EQ(f.grid->recordSnapshots().value(0), "/p/0-preview.jpg");
+    EXPECT_EQ(f.grid->recordSnapshots().value(0).path, "/p/0-preview.jpg");
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.services->dialogs.empty()) << "the preview was shown as the one-click picture";
     // The one-click picture, once its stream sends again, is still the user's.
@@ -960,7 +960,7 @@ TEST(GridResults, AnUnansweredOneClickPictureTakesNoOtherPictureForItsOwn) {
       f.grid->onCaptured(true, "/p/0.jpg", 0, false);
       ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 1; }));
       EXPECT_EQ(f.services->dialogs[0].second[0].filePath, "/p/0.jpg");
-      EXPECT_EQ(f.grid->recordSnapshots().value(0), "/p/0-preview.jpg");
+      EXPECT_EQ(f.grid->recordSnapshots().value(0).path, "/p/0-preview.jpg");
     }
   }
 }

@@ -2,6 +2,8 @@
 // Test support of the grid tests: a pane that records what the grid asks of
 // it, services that record the neighbours' calls, and device records.
 #include <functional>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/dev_info.h"
@@ -35,6 +38,7 @@ class FakePane : public QWidget, public GridPane {
     connect(this, &FakePane::sigManualRecord, grid, &MainviewVideoWidget::onManualRecordFinished);
   }
   ORV_DEV_INFO* device() override { return dev; }
+  QString pictureRoot() override { return root; }
   int streamIndex() override { return stream; }
   bool isRealPlay() override { return realPlay; }
   bool isRenderingFrames() override { return frames; }
@@ -147,11 +151,13 @@ class FakePane : public QWidget, public GridPane {
   int talkCh = -1;
   int displayMode = 3;
   QString message;
+  QString root;  // the picture root the pane names
   QStringList log;
 
  signals:
   void sigIsRealPlaying(QWidget* videoForm, bool isRealPlaying);
-  void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0);
+  void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0,
+                   SavedFile saved = SavedFile());
   void sigManualRecord(QString path, int viewIndex, bool hintSnapShotResult);
 
  protected:
@@ -231,14 +237,23 @@ struct GridFixture {
   // The preview picture of pane i's recording comes in: the pane records
   // while it is answered (a picture of a pane that does not record is no
   // one's preview), and no longer after.
+  // A picture that is there is answered as the file written (its folder
+  // the picture root, its identity what lstat says), as a pane answers
+  // what its renderer wrote.
   void previewAnswered(int i, const QString& path) {
     FakePane* p = pane(i);
     if (p->dev == nullptr) {
       previewDevices.push_back(makeDevInfo());
       p->dev = previewDevices.back().get();
     }
+    SavedFile saved;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+      saved = SavedFile{path, static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), QString()};
+      p->root = QFileInfo(path).path();
+    }
     p->waitsToRecord = true;
-    grid->onCaptured(true, path, i, false);
+    grid->onCaptured(true, path, i, false, 0, saved);
     p->waitsToRecord = false;
   }
 

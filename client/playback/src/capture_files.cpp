@@ -1,9 +1,14 @@
 #include "playback/capture_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QCoreApplication>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "os/time_text.h"
 
@@ -44,24 +49,30 @@ QString captureFolder(const QString &pictureFolder, const QString &deviceName, b
 QString captureFilePath(const QString &folder, const QDateTime &when, int format, const QSet<QString> &taken) {
   const QString stem = folder + os::timeText(when, "yyyyMMddHHmmss");
   const QString ext = extensionOf(format);
+  // Something at the name, as lstat sees it: a link is taken, whatever it
+  // leads to (QFileInfo::exists follows it, and a dangling one looks free).
+  const auto somethingAt = [](const QString &name) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(name).constData(), &st) == 0 || errno != ENOENT;
+  };
   QString path = stem + ext;
-  for (int i = 1; (taken.contains(path) || QFileInfo::exists(path)) && i < 1000; ++i)
+  for (int i = 1; (taken.contains(path) || somethingAt(path)) && i < 1000; ++i)
     path = stem + "_" + QString::number(i) + ext;
   return path;
 }
 
 bool isRawCapture(const QString &path) { return QFileInfo(path).suffix() == "yuv"; }
 
-bool writeRawFile(const QString &path, const char *data, qint64 size, SnapshotFailure *failure) {
+bool writeRawFile(const QString &path, const char *data, qint64 size, SnapshotFailure *failure, SavedFile *saved) {
   if (!data || size <= 0) {
     if (failure) *failure = SnapshotFailure::NoPicture;
     return false;
   }
-  return saveFileWhole(path, QByteArray::fromRawData(data, static_cast<int>(size)), failure);
+  return saveFileWhole(path, QByteArray::fromRawData(data, static_cast<int>(size)), failure, saved);
 }
 
-bool writeImageFile(const QString &path, const QImage &image, SnapshotFailure *failure) {
-  return saveImageWhole(image, path, failure, "JPG");
+bool writeImageFile(const QString &path, const QImage &image, SnapshotFailure *failure, SavedFile *saved) {
+  return saveImageWhole(image, path, failure, "JPG", saved);
 }
 
 QString captureFailedText(const char *context, SnapshotFailure failure) {

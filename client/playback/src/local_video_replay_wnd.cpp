@@ -1295,22 +1295,16 @@ void LocalVideoReplayWnd::onCaptured(QString path, FrameBufferPtr frameData, int
   }
   bool ok = false;
   SnapshotFailure failure = SnapshotFailure::WriteFailed;
+  SavedFile saved;
   if (frameData && !path.isEmpty()) {
-    // Never overwrite an earlier snapshot taken in the same second.
-    if (QFileInfo::exists(path)) {
-      const QFileInfo fi(path);
-      path = capturefiles::captureFilePath(fi.absolutePath() + "/",
-                                           os::dateTimeFromText(fi.completeBaseName().left(14), "yyyyMMddHHmmss"),
-                                           capturefiles::isRawCapture(path) ? capturefiles::kRawYuv
-                                           : fi.suffix() == "bmp"           ? capturefiles::kBmp
-                                                                            : capturefiles::kJpeg);
-    }
+    // An earlier snapshot taken in the same second, or anything else at the
+    // name by now, stays: the picture takes the next free name.
     if (capturefiles::isRawCapture(path)) {
-      ok = capturefiles::writeRawFile(path, frameData->data, frameData->used, &failure);
+      ok = capturefiles::writeRawFile(path, frameData->data, frameData->used, &failure, &saved);
     } else {
       char *rgb = nullptr;
       const QImage image = frameData->toImage(&rgb, false);
-      ok = capturefiles::writeImageFile(path, image, &failure);
+      ok = capturefiles::writeImageFile(path, image, &failure, &saved);
       if (rgb) CMemoryCtrl::getInstance()->freeMem(rgb);
     }
   }
@@ -1318,6 +1312,7 @@ void LocalVideoReplayWnd::onCaptured(QString path, FrameBufferPtr frameData, int
     showHint(tr("Hint"), capturefiles::captureFailedText("LocalVideoReplayWnd", failure));
     return;
   }
+  path = saved.path;
   m_lastCapture = path;
   if (!m_showCaptureResult) return;
   auto *dlg = new BatchPathDlg(this);

@@ -893,8 +893,9 @@ void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex
   info.viewIndex = viewIndex;
   // No picture: the view stopped before it drew the one asked for.
   SnapshotFailure failure = SnapshotFailure::NoPicture;
-  if (frameData && viewcapture::writeSnapshot(path, *frameData, &failure)) {
-    info.filePath = path;
+  SavedFile saved;
+  if (frameData && viewcapture::writeSnapshot(path, *frameData, &failure, &saved)) {
+    info.filePath = saved.path;  // the name it got: path's, or the next free one
     info.preview = QPixmap::fromImage(viewcapture::frameImage(*frameData));
   } else {
     info.errorText = capturefiles::captureFailedText("RecordWnd", failure);

@@ -66,10 +66,10 @@ QString snapshotPath(const QString &folder, const QDateTime &when, int format, c
   return capturefiles::captureFilePath(folder, when, format, taken);
 }
 
-bool writeSnapshot(const QString &path, const FrameBuffer &frame, SnapshotFailure *failure) {
+bool writeSnapshot(const QString &path, const FrameBuffer &frame, SnapshotFailure *failure, SavedFile *saved) {
   // Decided by the file's suffix: a folder named "yuv..." changes nothing.
-  if (QFileInfo(path).suffix() == "yuv") return capturefiles::writeRawFile(path, frame.data, frame.used, failure);
-  return capturefiles::writeImageFile(path, frameImage(frame), failure);
+  if (QFileInfo(path).suffix() == "yuv") return capturefiles::writeRawFile(path, frame.data, frame.used, failure, saved);
+  return capturefiles::writeImageFile(path, frameImage(frame), failure, saved);
 }
 
 QImage frameImage(const FrameBuffer &frame) {

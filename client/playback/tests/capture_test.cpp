@@ -64,10 +64,16 @@ TEST(CaptureFiles, WritesTruncateAndReportFailure) {
   ASSERT_TRUE(dir.isValid());
   const QString raw = dir.path() + "/a.yuv";
   ASSERT_TRUE(writeRawFile(raw, "0123456789", 10));
-  ASSERT_TRUE(writeRawFile(raw, "ab", 2));
-  QFile f(raw);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("ab"));
+  // A second write to the name keeps the first file and takes the next name.
+  SavedFile second;
+  ASSERT_TRUE(writeRawFile(raw, "ab", 2, nullptr, &second));
+  EXPECT_EQ(second.path, dir.path() + "/a_2.yuv");
+  const auto bytesOf = [](const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+  };
+  EXPECT_EQ(bytesOf(raw), QByteArray("0123456789"));
+  EXPECT_EQ(bytesOf(second.path), QByteArray("ab"));
   EXPECT_FALSE(writeRawFile(dir.path() + "/none/a.yuv", "ab", 2));
   EXPECT_FALSE(writeRawFile(raw, nullptr, 2));
 

@@ -361,6 +361,46 @@ TEST_F(RecordWndDevsim, ASecondCaptureBeforeTheFirstIsAnsweredKeepsBothFilesAndL
   dlg->close();
 }
 
+// A dangling link at the name a capture would take (a link another program
+// put in the snapshot folder, to a file that is not there): the link stays
+// as it is, nothing is written through it, and the picture is at a free
+// name, which the list names. The link was taken for a free name and
+// replaced by the picture.
+TEST_F(RecordWndDevsim, ADanglingLinkAtTheCapturesNameStaysAndThePictureTakesAFreeName) {
+  const PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
+  ASSERT_TRUE(clickAndPlay(cam));
+  BatchPathDlg *dlg = wnd->findChild<BatchPathDlg *>();
+  ASSERT_TRUE(dlg);
+  // A first capture shows where the snapshots of the day go.
+  const QDateTime first(QDate::currentDate(), QTime(8, 9, 10));
+  wnd->setWallClock([first] { return first; });
+  wnd->onBtnCaptureClicked();
+  ASSERT_TRUE(waitUntil([&] { return dlg->isVisible() && !dlg->currentFile().isEmpty(); }, 10000))
+      << "list shown: " << dlg->isVisible() << ", text: " << dlg->labelText().toStdString();
+  const QString folder = QFileInfo(dlg->currentFile()).path();
+  dlg->close();
+
+  const QDateTime when(QDate::currentDate(), QTime(8, 9, 11));
+  const QString stem = when.toString("yyyyMMddHHmmss");
+  const QString link = folder + "/" + stem + ".jpg";
+  const QString target = dir.path() + "/elsewhere/users-picture.jpg";
+  ASSERT_TRUE(QFile::link(target, link));
+  wnd->setWallClock([when] { return when; });
+  wnd->onBtnCaptureClicked();
+  ASSERT_TRUE(waitUntil([&] { return dlg->isVisible() && dlg->currentFile().contains(stem); }, 10000))
+      << "list shown: " << dlg->isVisible() << ", text: " << dlg->labelText().toStdString();
+  const QString told = dlg->currentFile();
+  EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link was replaced";
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+  EXPECT_FALSE(QFileInfo::exists(target)) << "the picture was written through the link";
+  EXPECT_NE(told.toStdString(), link.toStdString()) << "the list names the link, not the picture";
+  EXPECT_FALSE(QFileInfo(told).isSymLink());
+  EXPECT_FALSE(QImage(told).isNull()) << told.toStdString() << " is not the picture";
+  EXPECT_TRUE(dlg->labelText().endsWith(told)) << dlg->labelText().toStdString();
+  dlg->close();
+}
+
 // Capture pressed and the replay stopped before the view drew its next
 // picture: the view answers the waiting snapshot as not taken, so the batch
 // comes to its count and the list says the capture failed (it waited forever

@@ -88,7 +88,7 @@ std::shared_ptr<FrameBuffer> smallPicture() {
   return fb;
 }
 
-TEST(ViewCaptureWrite, RawPictureIsWrittenWholeWithoutAStaleTail) {
+TEST(ViewCaptureWrite, RawPictureIsWrittenWholeBesideAnOlderFileOfItsName) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/shot.yuv";
   QFile old(path);
@@ -96,11 +96,13 @@ TEST(ViewCaptureWrite, RawPictureIsWrittenWholeWithoutAStaleTail) {
   old.write(QByteArray(100, 'x'));  // an older, longer file of the same name
   old.close();
   auto fb = smallPicture();
-  ASSERT_TRUE(viewcapture::writeSnapshot(path, *fb));
-  QFile f(path);
+  SavedFile saved;
+  ASSERT_TRUE(viewcapture::writeSnapshot(path, *fb, nullptr, &saved));
+  EXPECT_EQ(saved.path, dir.path() + "/shot_2.yuv");
+  QFile f(saved.path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray bytes = f.readAll();
-  EXPECT_EQ(bytes, QByteArray(fb->data, fb->used));
+  EXPECT_EQ(f.readAll(), QByteArray(fb->data, fb->used));
+  EXPECT_EQ(QFileInfo(path).size(), 100) << "the older file was written over";
 }
 
 TEST(ViewCaptureWrite, FormatComesFromTheSuffixNotFromFolderNames) {

@@ -131,16 +131,20 @@ TEST(Snapshot, OnlyTheYuvSuffixMakesARawDump) {
   EXPECT_TRUE(rt::isRedish(img.pixel(2, 2)));
   EXPECT_TRUE(rt::isBlueish(img.pixel(30, 2)));
 
-  // ".yuv" (any case) writes the planes, over a longer old file.
+  // ".yuv" (any case) writes the planes; an older file of the name stays
+  // as it was and the dump takes the next free name.
   const QString dump = dir.path() + "/frame.YUV";
   {
     QFile old(dump);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100000, 'x'));
   }
-  EXPECT_TRUE(saveSnapshot(*copy, dump, &raw));
+  SavedFile saved;
+  EXPECT_TRUE(saveSnapshot(*copy, dump, &raw, nullptr, &saved));
   EXPECT_TRUE(raw);
-  EXPECT_EQ(32 * 16 * 3 / 2, QFileInfo(dump).size());
+  EXPECT_EQ(100000, QFileInfo(dump).size());
+  EXPECT_EQ(saved.path, dir.path() + "/frame_2.YUV");
+  EXPECT_EQ(32 * 16 * 3 / 2, QFileInfo(saved.path).size());
   EXPECT_FALSE(saveSnapshot(*copy, dir.path() + "/no/such/folder/x.png", &raw));
 }
 

@@ -289,17 +289,20 @@ NewFile createFree(int at, const NameFor& nameFor, mode_t mode, int tries) {
     const QString name = nameFor(n);
     const QByteArray local = QFile::encodeName(name);
     if (!oneName(local)) {
+      made.error = EINVAL;
       made.why = QStringLiteral("%1 is not a name of its folder").arg(name);
       return made;
     }
     Fd fd(::openat(at, local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode));
     if (!fd.ok()) {
       if (errno == EEXIST) continue;
-      made.why = QStringLiteral("%1 cannot be made: %2").arg(name, errorText(errno));
+      made.error = errno;
+      made.why = QStringLiteral("%1 cannot be made: %2").arg(name, errorText(made.error));
       return made;
     }
     if (::fstat(fd.get(), &made.st) != 0) {
-      made.why = QStringLiteral("%1 cannot be made: %2").arg(name, errorText(errno));
+      made.error = errno;
+      made.why = QStringLiteral("%1 cannot be made: %2").arg(name, errorText(made.error));
       ::unlinkat(at, local.constData(), 0);  // made by this open an instant ago, by this descriptor's name
       return made;
     }

@@ -50,8 +50,11 @@ void noteFile(const QString& file);
 void forgetFile(const QString& file);
 void notePreview(const QString& picture);
 // The preview picture named by notePreview is written whole now: the
-// journal keeps what it is (its size, time, inode and digest).
-void notePreviewWritten(const QString& picture);
+// journal keeps what it is (its size, time, inode and digest). dev and ino
+// (when ino is not 0): the identity the descriptor that wrote it gave; a
+// file at its name that is not that one is kept as one the journal knows
+// nothing of (the next start leaves it).
+void notePreviewWritten(const QString& picture, quint64 dev = 0, quint64 ino = 0);
 void forgetPreview(const QString& picture);
 
 struct Left {

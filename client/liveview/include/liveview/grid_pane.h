@@ -62,6 +62,9 @@ class GridPane {
   // Refused, *failure (when given) is the SnapshotFailure that says why.
   virtual int snapShot(bool hintResult, QString* path = nullptr, int* failure = nullptr) = 0;
   virtual int manualRecord(bool start, QString* outPath, int hint) = 0;
+  // The folder the pane's snapshot folders are below (the picture root):
+  // the grid reaches a preview's folder from there. Empty: none known.
+  virtual QString pictureRoot() { return QString(); }
   // The stream the pane shows is being recorded manually.
   virtual bool isManualRecording() = 0;
 

@@ -49,6 +49,7 @@
 #include "device/live/video_management.h"
 #include "device/video_sink.h"
 #include "liveview/live_pane_grid.h"
+#include "render/frame_slot.h"
 
 class QDateTime;
 class QDialog;
@@ -146,8 +147,10 @@ class LivePane : public VideoSink {
   // ---- snapshot and manual recording ----
   // -1 refused or folder not creatable, 1 requested (result by sigCaptured).
   // 1 when the renderer takes the next picture (path, when given, gets the
-  // file's name, which the result names again), -1 when refused (failure,
-  // when given, then gets the SnapshotFailure that says why).
+  // name asked for, which the result names again; the file written, which
+  // the result names too, has the next free name where that one is taken by
+  // then), -1 when refused (failure, when given, then gets the
+  // SnapshotFailure that says why).
   int snapShot(bool hintResult, QString* path = nullptr, int* failure = nullptr);
   int manualRecord(bool start, QString* outPath, bool hint);
   int toggleManualRecord();
@@ -158,8 +161,13 @@ class LivePane : public VideoSink {
   void checkManualRecord();
   QTimer* recordWatchTimer() const { return m_recordWatchTimer; }
   // The folder and file name of a snapshot taken now (exposed for tests).
+  // The name is the one asked for: the file written takes the next free
+  // name where that one is taken, and the result names the file written.
   QString snapshotFolder() const;
   QString snapshotFileName() const;
+  // The picture root as configured now (the program's own "picture" folder
+  // when none is): every snapshot folder is below it.
+  static QString pictureRoot();
 
   // ---- menu, stream toggle ----
   RealPlayMenu* createMenu();
@@ -274,8 +282,10 @@ class LivePane : public VideoSink {
   virtual QPoint renderLocateStartPoint() const = 0;
   virtual void renderClearLocate() = 0;
   virtual void emitIsRealPlaying(bool on) = 0;
-  // failure: the SnapshotFailure of a picture not taken.
-  virtual void emitCaptured(bool success, const QString& path, int viewIndex, bool hint, int failure) = 0;
+  // path: the file asked for; failure: the SnapshotFailure of a picture not
+  // taken; saved: the file written (its name, its identity).
+  virtual void emitCaptured(bool success, const QString& path, int viewIndex, bool hint, int failure,
+                            const SavedFile& saved) = 0;
   virtual void emitManualRecord(const QString& path, int viewIndex, bool hint) = 0;
   // A file of a manual recording that goes on, or of one that ends (all but
   // its last): the results list it with the recording's other files.
@@ -308,7 +318,7 @@ class LivePane : public VideoSink {
   void handleMouseRelease(QMouseEvent* e);
   bool handleDoubleClick();  // true: the renderer's handler follows
   void handleEnter(QEvent* e);
-  void showCaptureResult(bool success, const QString& path, int viewIndex, int failure);
+  void showCaptureResult(bool success, const QString& path, int viewIndex, int failure, const SavedFile& saved);
   // The hint of a snapshot request to path, no longer waiting: the one asked
   // first, or the latest (a request the renderer refused). True when none waits.
   bool takeSnapshotHint(const QString& path, bool latest);

@@ -51,12 +51,25 @@
 #include "liveview/live_pane_grid.h"
 #include "liveview/page_turn_manager.h"
 #include "liveview/play_status_save_thread.h"
+#include "render/frame_slot.h"
 
 class AudioInput;
 class GridPane;
 class QMessageBox;
 struct TAuxResponseInfo;
 struct DeviceEventRecord;
+
+// A recording's preview picture as the grid keeps it: the file written
+// (path), the picture root its folder is reached from, and the identity the
+// descriptor that made it gave. It is removed, and shown in the results,
+// only where the file at its name, in its folder reached from the root (no
+// link followed, no other drive entered), is that very file.
+struct RecordPreview {
+  QString path;
+  QString root;
+  quint64 dev = 0;
+  quint64 ino = 0;
+};
 struct ORV_DEV_INFO;
 
 // The grid's form: no widgets of its own; object name "MainviewVideoWidget",
@@ -242,7 +255,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int getRenderingPaneCount();
   // The one-click collection window in ms (1500; tests shorten it).
   void setResultWindowMs(int ms) { m_resultWindowMs = ms; }
-  const QMap<int, QString>& recordSnapshots() const { return m_recordSnapshots; }
+  const QMap<int, RecordPreview>& recordSnapshots() const { return m_recordSnapshots; }
   const QList<BatchPathInfo>& recordResults() const { return m_recordResults; }
   // The files already left by the pane's recording that goes on.
   QList<BatchPathInfo> recordParts(int viewIndex) const { return m_recordParts.value(viewIndex); }
@@ -268,7 +281,11 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void onClearMonitorMessage();
   void onVideoFormRealPlayingChanged(QWidget* videoForm, bool isRealPlaying);
   // failure: the SnapshotFailure of a picture not taken (0: no reason known).
-  void onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0);
+  // path: the file the pane asked for (what the grid's requests know it
+  // by); saved: the file written, its name (path's, or the next free one)
+  // and its identity.
+  void onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0,
+                  SavedFile saved = SavedFile());
   void onManualRecordFinished(QString path, int viewIndex, bool hintSnapShotResult);
   // A file of the pane's recording that goes on (or of one that ends, all
   // but its last): listed with the recording's other files when it ends.
@@ -406,7 +423,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // picture came (else the connection was lost).
   QMap<int, QPair<QString, bool>> m_recordCuts;
   QString m_recordCutText;
-  QMap<int, QString> m_recordSnapshots;
+  QMap<int, RecordPreview> m_recordSnapshots;
   QMap<int, QString> m_captureResults;
   QMap<int, int> m_captureFailures;  // panes whose one-click picture was not written, and why
   bool m_oneClickCapturing = false;

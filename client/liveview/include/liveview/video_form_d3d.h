@@ -41,7 +41,9 @@ class VideoForm_D3D : public D3DRender, public LivePane {
 
  signals:
   // failure: the SnapshotFailure of a picture not taken (0 taken, or no reason known).
-  void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0);
+  // path: the file asked for; saved: the file written, when it was.
+  void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0,
+                   SavedFile saved = SavedFile());
   void sigManualRecord(QString path, int viewIndex, bool hintSnapShotResult);
   // A file of a manual recording that goes on (or of one that ends, all but its last).
   void sigManualRecordPart(QString path, int viewIndex);
@@ -107,7 +109,9 @@ class VideoForm_D3D : public D3DRender, public LivePane {
   QPoint renderLocateStartPoint() const override;
   void renderClearLocate() override;
   void emitIsRealPlaying(bool on) override { emit sigIsRealPlaying(this, on); }
-  void emitCaptured(bool s, const QString& p, int v, bool h, int f) override { emit sigCaptured(s, p, v, h, f); }
+  void emitCaptured(bool s, const QString& p, int v, bool h, int f, const SavedFile& saved) override {
+    emit sigCaptured(s, p, v, h, f, saved);
+  }
   void emitManualRecord(const QString& p, int v, bool h) override { emit sigManualRecord(p, v, h); }
   void emitManualRecordPart(const QString& p, int v) override { emit sigManualRecordPart(p, v); }
   void emitPurchase(int v, const QString& n, const QString& sn, const QString& id) override {

@@ -6,7 +6,8 @@
 //
 // The device name is what the device reports, so it is mapped to one safe
 // folder name first. Two snapshots in one second get "_1", "_2"... suffixes
-// instead of overwriting each other.
+// instead of overwriting each other; a name where anything is (a file, a
+// link, even a dangling one) is never written to or replaced.
 #include <QDateTime>
 #include <QSet>
 #include <QString>
@@ -27,19 +28,24 @@ QString safeFolderName(const QString &name);
 QString extensionOf(int format);
 // The folder of a device's snapshots (ending in "/").
 QString captureFolder(const QString &pictureFolder, const QString &deviceName, bool perChannel, int channel);
-// folder + "yyyyMMddHHmmss" + extension, with a suffix when that file exists
-// or the path is among the taken ones (asked for, not written yet).
+// folder + "yyyyMMddHHmmss" + extension, with a suffix when something is at
+// that name (as lstat sees it: a link counts, dangling or not) or the path is
+// among the taken ones (asked for, not written yet). The name asked for:
+// the write takes it only when it is still free then, else the next free one.
 QString captureFilePath(const QString &folder, const QDateTime &when, int format, const QSet<QString> &taken = {});
 // True when the capture at path is to be written as raw picture bytes
 // (decided by the extension, never by the folder names).
 bool isRawCapture(const QString &path);
-// Writes bytes to path whole (created, or put in the place of an older
-// file only once written); false on any failure, with *failure (when given)
+// Writes bytes whole to a new file at path (saveFileWhole): where path's name
+// is taken by then, at the next free one ("_2", "_3", ...), which *saved
+// (when given) names; false on any failure, with *failure (when given)
 // saying why.
-bool writeRawFile(const QString &path, const char *data, qint64 size, SnapshotFailure *failure = nullptr);
+bool writeRawFile(const QString &path, const char *data, qint64 size, SnapshotFailure *failure = nullptr,
+                  SavedFile *saved = nullptr);
 // Saves an image in the format of the path's extension (JPEG without one),
 // written as writeRawFile writes.
-bool writeImageFile(const QString &path, const QImage &image, SnapshotFailure *failure = nullptr);
+bool writeImageFile(const QString &path, const QImage &image, SnapshotFailure *failure = nullptr,
+                    SavedFile *saved = nullptr);
 // "Capture failed." with the reason, when known, as the playback pages say it.
 QString captureFailedText(const char *context, SnapshotFailure failure);
 

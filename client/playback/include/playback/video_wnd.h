@@ -161,15 +161,22 @@ QString pictureBase(const QString &configured, const QString &appDir);
 // The manual recording base: the configured video path, else appDir + "/video".
 QString videoBase(const QString &configured, const QString &appDir);
 // dayFolder + yyyyMMddHHmmss + ".jpg"/".bmp"/".yuv" (format 0/1/2, none
-// otherwise); a "_n" suffix when that file exists already or the name is
-// among the taken ones (handed out to a snapshot not written yet).
+// otherwise); a "_n" suffix when something is at that name already (a link,
+// even a dangling one, among them) or the name is among the taken ones
+// (handed out to a snapshot not written yet). The name asked for: the
+// picture is written at it only when it is still free then (see
+// writeSnapshot).
 QString snapshotPath(const QString &folder, const QDateTime &when, int format, const QSet<QString> &taken = {});
 
-// Writes a captured picture to path: raw decoded bytes when the path ends in
-// ".yuv", else the picture converted and saved in the format of the suffix.
-// The whole file is written or none (no torn or stale tail). False on
-// failure, with *failure (when given) saying why.
-bool writeSnapshot(const QString &path, const FrameBuffer &frame, SnapshotFailure *failure = nullptr);
+// Writes a captured picture to a new file at path: raw decoded bytes when
+// the path ends in ".yuv", else the picture converted and saved in the
+// format of the suffix. The whole file is written or none (no torn file),
+// and it takes path's name only when nothing is there, else the next free
+// one ("_2", "_3", ...); nothing at a name is replaced or written through.
+// *saved (when given) names the file written. False on failure, with
+// *failure (when given) saying why.
+bool writeSnapshot(const QString &path, const FrameBuffer &frame, SnapshotFailure *failure = nullptr,
+                   SavedFile *saved = nullptr);
 // The picture as an image that owns its pixels (null when it cannot be converted).
 QImage frameImage(const FrameBuffer &frame);
 

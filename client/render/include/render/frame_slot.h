@@ -7,6 +7,7 @@
 // slow paint; a picture never drawn is freed when the next one replaces it.
 // The picture stays in the slot after it is drawn (the mask editor reads its
 // size) until the next one replaces it or the view goes.
+#include <QMetaType>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -90,24 +91,51 @@ SnapshotFailure snapshotFailureOf(int error);
 // The reason in the user's language ("The disk is full."); empty for Unknown.
 QString snapshotFailureText(SnapshotFailure failure);
 
-// Writes a snapshot of a picture. A raw dump (SnapshotRequests::isRawDump)
-// gets the raw planes (luma, then chroma as stored), written over any old
-// file; *rawDump is set. Any other path gets an image whose format follows
-// the suffix, converted with the snapshot formula. True when written. The
-// file is written whole or not at all (see saveFileWhole). On failure
-// *failure (when given) says why.
-bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump,
-                  SnapshotFailure* failure = nullptr);
+// A file a snapshot wrote: the name it got (the one asked, or the first free
+// one after it: "Capture1_x.jpg", "Capture1_x_2.jpg", ...) and which file it
+// is, by the device and inode of the descriptor that made it, so that it is
+// later acted on (removed) only where it still is that very file. root: the
+// folder the one who asked reaches its folder from (empty when it does not
+// say; set by that one, never by the writer).
+struct SavedFile {
+  QString path;
+  quint64 dev = 0;
+  quint64 ino = 0;
+  QString root;
+  bool known() const { return !path.isEmpty() && ino != 0; }
+};
+Q_DECLARE_METATYPE(SavedFile)
+// Registers SavedFile for queued signals (idempotent; every renderer calls it).
+void registerSavedFileType();
 
-// Writes bytes to path through a temporary file (path + ".part-XXXXXX") that
-// takes path's place only once every byte reached the disk: a full disk or an I/O error leaves no
-// file (and no empty one) at path, and an older file there is kept. True when
-// written; on failure *failure (when given) says why.
-bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure* failure = nullptr);
+// Writes a snapshot of a picture. A raw dump (SnapshotRequests::isRawDump)
+// gets the raw planes (luma, then chroma as stored); *rawDump is set. Any
+// other path gets an image whose format follows the suffix, converted with
+// the snapshot formula. True when written; *saved (when given) then names
+// the file written and its identity. The file is written as saveFileWhole
+// writes it. On failure *failure (when given) says why.
+bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump,
+                  SnapshotFailure* failure = nullptr, SavedFile* saved = nullptr);
+
+// Writes bytes to a new file of path's folder: a temporary file made there
+// exclusively (never through a link), written whole and synced, then given
+// path's name with a rename that replaces nothing. Where something is at
+// that name (a file, a folder, a link, even a dangling one) it stays, and
+// the file gets the first free name after it ("name_2.ext", "name_3.ext",
+// ...). A full disk or an I/O error leaves no file (and no empty one)
+// behind. True when written, *saved (when given) then names the file
+// written and its identity; on failure *failure (when given) says why.
+bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure* failure = nullptr,
+                   SavedFile* saved = nullptr);
 // An image encoded in memory in the format its suffix names (format, when
 // given, for a path without one), then written by saveFileWhole.
 bool saveImageWhole(const QImage& image, const QString& path, SnapshotFailure* failure = nullptr,
-                    const char* format = nullptr);
+                    const char* format = nullptr, SavedFile* saved = nullptr);
+
+// Tests: called by saveFileWhole once the file is written whole under its
+// temporary name, right before it is given a name (path: the name asked) -
+// the moment another program could make a file at that name.
+std::function<void(const QString& path)>& snapshotBeforePublish();
 
 // The clock of the renderers' wait and time-out checks, in milliseconds since
 // the epoch; tests replace it.

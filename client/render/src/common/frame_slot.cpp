@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -13,12 +14,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
 
 #include "core/globals.h"
 #include "core/memory_ctrl.h"
+#include "os/own_files.h"
 #include "widgets/skin.h"
 
 FrameBufferPtr makeFrameBuffer(const YuvFrameInfo* frame, int format, int step) {
@@ -144,20 +147,37 @@ bool failWith(SnapshotFailure* failure, SnapshotFailure why) {
 }
 }  // namespace
 
-bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure* failure) {
-  // Plain system calls: every byte is checked (a write that stops short on a
-  // full disk is a failure, which a buffered file does not always report),
-  // then the data is synced and the temporary file renamed over path.
-  if (path.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
-  const QByteArray target = QFile::encodeName(path);
-  QByteArray temp = target + ".part-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return failWith(failure, snapshotFailureOf(errno));
+std::function<void(const QString& path)>& snapshotBeforePublish() {
+  static std::function<void(const QString&)> hook;
+  return hook;
+}
+
+void registerSavedFileType() {
+  static const int id = qRegisterMetaType<SavedFile>("SavedFile");
+  (void)id;
+}
+
+bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure* failure, SavedFile* saved) {
+  // Plain system calls on a descriptor of the folder: every byte is checked
+  // (a write that stops short on a full disk is a failure, which a buffered
+  // file does not always report), the data synced, and only then is the
+  // file given its name, one that nothing else has.
+  namespace own = os::ownfiles;
+  const QFileInfo info(path);
+  const QString name = info.fileName();
+  if (path.isEmpty() || name.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
+  const QString folder = info.path();
   int error = 0;
+  own::Fd at = own::openFolder(folder, &error);
+  if (!at.ok()) return failWith(failure, snapshotFailureOf(error));
+  static std::atomic<unsigned> serial{0};
+  const QString tempName = QStringLiteral(".%1.part-%2-%3").arg(name).arg(::getpid()).arg(++serial);
+  own::NewFile temp = own::createFree(at.get(), own::numbered(tempName), 0644, 100);
+  if (!temp.fd.ok()) return failWith(failure, snapshotFailureOf(temp.error != 0 ? temp.error : EEXIST));
   const char* data = bytes.constData();
   qint64 left = bytes.size();
   while (error == 0 && left > 0) {
-    const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+    const ssize_t n = ::write(temp.fd.get(), data, static_cast<size_t>(left));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error = n < 0 ? errno : ENOSPC;  // a write that takes nothing: no room left
@@ -166,16 +186,34 @@ bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure
     data += n;
     left -= n;
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::fchmod(fd, 0644) != 0 && error == 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
-  if (error == 0) return true;
-  ::unlink(temp.constData());
-  return failWith(failure, snapshotFailureOf(error));
+  if (error == 0 && ::fsync(temp.fd.get()) != 0) error = errno;
+  temp.fd.reset();
+  const auto dropTemp = [&] {
+    // Ours by the identity its descriptor gave: removed only while it is.
+    own::actOnOwnFile(at.get(), temp.name, temp.st.st_dev, temp.st.st_ino);
+  };
+  if (error != 0) {
+    dropTemp();
+    return failWith(failure, snapshotFailureOf(error));
+  }
+  if (const auto& hook = snapshotBeforePublish()) hook(path);
+  QString why;
+  const QString got = own::publishFree(at.get(), temp.name, temp.st, own::numbered(name), &why);
+  if (got.isEmpty()) {
+    // publishFree has taken the temporary file away again.
+    qWarning("snapshot: %s could not be given a name: %s", qUtf8Printable(path), qUtf8Printable(why));
+    return failWith(failure, SnapshotFailure::WriteFailed);
+  }
+  if (saved) {
+    saved->path = got == name ? path : QDir(folder).filePath(got);
+    saved->dev = static_cast<quint64>(temp.st.st_dev);
+    saved->ino = static_cast<quint64>(temp.st.st_ino);
+  }
+  return true;
 }
 
-bool saveImageWhole(const QImage& image, const QString& path, SnapshotFailure* failure, const char* format) {
+bool saveImageWhole(const QImage& image, const QString& path, SnapshotFailure* failure, const char* format,
+                    SavedFile* saved) {
   if (image.isNull()) return failWith(failure, SnapshotFailure::NoPicture);
   if (path.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
   QByteArray bytes;
@@ -186,18 +224,19 @@ bool saveImageWhole(const QImage& image, const QString& path, SnapshotFailure* f
   if (!image.save(&buffer, named.isEmpty() ? nullptr : named.constData()))
     return failWith(failure, SnapshotFailure::WriteFailed);
   buffer.close();
-  return saveFileWhole(path, bytes, failure);
+  return saveFileWhole(path, bytes, failure, saved);
 }
 
-bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump, SnapshotFailure* failure) {
+bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump, SnapshotFailure* failure,
+                  SavedFile* saved) {
   const bool raw = SnapshotRequests::isRawDump(path);
   if (rawDump) *rawDump = raw;
   if (path.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
   if (!picture.data || picture.used <= 0) return failWith(failure, SnapshotFailure::NoPicture);
-  if (raw) return saveFileWhole(path, QByteArray::fromRawData(picture.data, picture.used), failure);
+  if (raw) return saveFileWhole(path, QByteArray::fromRawData(picture.data, picture.used), failure, saved);
   char* rgb = nullptr;
   QImage image = picture.toImage(&rgb, false);
-  const bool ok = saveImageWhole(image, path, failure);
+  const bool ok = saveImageWhole(image, path, failure, nullptr, saved);
   image = QImage();
   if (rgb) CMemoryCtrl::getInstance()->freeMem(rgb);
   return ok;

@@ -25,6 +25,7 @@ const char* const kOpaqueBlack = "QLabel {background: #000000; color: #FFFFFF; f
 
 D3DRender::D3DRender(QWidget* parent) : QWidget(parent) {
   qRegisterMetaType<QWidget*>("QWidget*");
+  registerSavedFileType();
   setContextMenuPolicy(Qt::CustomContextMenu);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -94,8 +95,9 @@ void D3DRender::takeCapture(const YuvFrameInfo* frame) {
   for (const QString& path : paths) {
     bool raw = false;
     SnapshotFailure failure = SnapshotFailure::Unknown;
-    const bool ok = saveSnapshot(picture, path, &raw, &failure);
-    if (!raw) emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure));
+    SavedFile saved;
+    const bool ok = saveSnapshot(picture, path, &raw, &failure, &saved);
+    if (!raw) emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure), saved);
   }
   picture.releaseData();
 }
@@ -251,7 +253,7 @@ void D3DRender::setStopRender(bool stop) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
   }
   for (const QString& path : unanswered)
-    emit captured(false, path, viewIndex, static_cast<int>(SnapshotFailure::NoPicture));
+    emit captured(false, path, viewIndex, static_cast<int>(SnapshotFailure::NoPicture), SavedFile());
   repaint();
 }
 

@@ -31,6 +31,7 @@ constexpr int kNetworkMessageMs = 20000;
 OpenglRender::OpenglRender(QWidget* parent) : QWidget(parent) {
   registerFrameBufferMetaType();
   qRegisterMetaType<QWidget*>("QWidget*");
+  registerSavedFileType();
   LiveRenderScheduler::instance();  // made on the GUI thread
   setContextMenuPolicy(Qt::CustomContextMenu);
   auto* layout = new QVBoxLayout(this);
@@ -414,16 +415,17 @@ void OpenglRender::saveCapture(QPainter&, const FrameBufferPtr& held) {
       continue;
     }
     SnapshotFailure failure = SnapshotFailure::Unknown;
+    SavedFile saved;
     if (renderFrameImage) {
-      const bool ok = saveSnapshot(picture, path, nullptr, &failure);
-      emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure));
+      const bool ok = saveSnapshot(picture, path, nullptr, &failure, &saved);
+      emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure), saved);
       continue;
     }
     // The shader's own picture at the picture's size, read back.
     if (image.isNull())
       image = GlYuvConverter::instance().convertNow(held, QSize(picture.width, picture.height), true);
-    const bool ok = saveImageWhole(image, path, &failure);
-    emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure));
+    const bool ok = saveImageWhole(image, path, &failure, nullptr, &saved);
+    emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure), saved);
   }
 }
 
@@ -482,7 +484,7 @@ void OpenglRender::answerPendingCapture() {
   // took none. Its request is answered now, so that it is neither lost for
   // the one who asked nor taken later of the next stream's picture.
   for (const QString& path : snapshotRequests.takeAllUnanswered())
-    emit captured(false, path, viewIndex, static_cast<int>(SnapshotFailure::NoPicture));
+    emit captured(false, path, viewIndex, static_cast<int>(SnapshotFailure::NoPicture), SavedFile());
 }
 
 // The message of a wait without pictures, for an online device; none while

@@ -120,6 +120,7 @@ struct NewFile {
   QString name;
   struct stat st {};
   QString why;
+  int error = 0;  // on failure, the errno behind why (0 when no name was free)
 };
 NewFile createFree(int at, const NameFor& nameFor, mode_t mode = 0644, int tries = 1000);
 

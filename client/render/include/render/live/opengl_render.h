@@ -121,8 +121,10 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
  signals:
   void updateSurface();
   void checked();
-  // failure: a SnapshotFailure, why the picture was not written.
-  void captured(bool success, QString path, int viewIndex, int failure);
+  // path: the file asked for; failure: a SnapshotFailure, why the picture
+  // was not written; saved: written, the file it is (the name it got, which
+  // is path's, or the next free one when that was taken, and its identity).
+  void captured(bool success, QString path, int viewIndex, int failure, SavedFile saved);
   void renderTimeout(int index);
   void sigIsRealPlaying(QWidget* videoForm, bool isRealPlaying);
 
