@@ -269,7 +269,8 @@ TEST_F(BatchPeersTest, ConfigurationUploadAndDownload) {
   dlg->downloadPathBox()->setEditText(dir.filePath("out"));
   QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
   ASSERT_TRUE(QTest::qWaitFor([&] { return downloadFinished("CAM1"); }, 10000));
-  EXPECT_EQ(seen[keys["CAM1"]].last(), downloadFinish(dir.filePath("out/" + keys["CAM1"] + ".xml")));
+  EXPECT_EQ(seen[keys["CAM1"]].last().toStdString(),
+            downloadFinish(dir.filePath("out/" + keys["CAM1"] + ".xml")).toStdString());
   QFile xml(dir.filePath("out/" + keys["CAM1"] + ".xml"));
   ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
   EXPECT_TRUE(xml.readAll().contains("A=&quot;7&quot;"));
@@ -296,8 +297,8 @@ TEST_F(BatchPeersTest, ConfigurationUploadAndDownload) {
 
 // The names a configuration download would take are the user's where
 // anything is at them: a file at the device's own name, a link (even one
-// that leads nowhere) at it, and a link at the name of the temporary file
-// the download used to write through. None of them is written to or
+// that leads nowhere) at it, and links at the names of the temporary file
+// ("<name>.part") the download used to write through. None of them is written to or
 // replaced: each device's file goes to the next free name, and its row names
 // that file.
 TEST_F(BatchPeersTest, AConfigurationDownloadLeavesWhatIsAtItsNames) {
@@ -309,6 +310,8 @@ TEST_F(BatchPeersTest, AConfigurationDownloadLeavesWhatIsAtItsNames) {
   writeFile(camName, notes);
   writeFile(elsewhere + "target.txt", notes);
   ASSERT_TRUE(QFile::link(elsewhere + "target.txt", camName + ".part"));
+  const QString camNext = out + keys["CAM1"] + "_2.xml";
+  ASSERT_TRUE(QFile::link(elsewhere + "target.txt", camNext + ".part"));
   ASSERT_TRUE(QFile::link(elsewhere + "nothing-yet.xml", nvrName));  // leads nowhere
   dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
   dlg->setRowChecked(dlg->rowOfKey(keys["NVR1"]), true);
@@ -318,27 +321,28 @@ TEST_F(BatchPeersTest, AConfigurationDownloadLeavesWhatIsAtItsNames) {
       << seen[keys["CAM1"]].join(" | ").toStdString() << " / " << seen[keys["NVR1"]].join(" | ").toStdString();
   const auto readAll = [](const QString &path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    return (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)")).toStdString();
   };
-  EXPECT_EQ(readAll(camName), notes);
-  EXPECT_EQ(readAll(elsewhere + "target.txt"), notes);
+  EXPECT_EQ(readAll(camName), notes.toStdString());
+  EXPECT_EQ(readAll(elsewhere + "target.txt"), notes.toStdString());
   EXPECT_TRUE(QFileInfo(camName + ".part").isSymLink());
+  EXPECT_TRUE(QFileInfo(camNext + ".part").isSymLink());
   EXPECT_TRUE(QFileInfo(nvrName).isSymLink());
   EXPECT_FALSE(QFileInfo::exists(elsewhere + "nothing-yet.xml")) << "written through the link";
   for (const char *id : {"CAM1", "NVR1"}) {
     SCOPED_TRACE(id);
     const QString written = out + keys[id] + "_2.xml";
-    EXPECT_EQ(dlg->rowText(dlg->rowOfKey(keys[id]), 6), downloadFinish(written));
+    EXPECT_EQ(dlg->rowText(dlg->rowOfKey(keys[id]), 6).toStdString(), downloadFinish(written).toStdString());
     EXPECT_FALSE(QFileInfo(written).isSymLink());
-    EXPECT_TRUE(readAll(written).contains("<DeviceConfig")) << readAll(written).toStdString();
+    EXPECT_NE(readAll(written).find("<DeviceConfig"), std::string::npos) << readAll(written);
   }
   // Nothing else is left in the folder: no temporary file.
   QStringList names = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   names.sort();
-  QStringList want{keys["CAM1"] + ".xml", keys["CAM1"] + ".xml.part", keys["CAM1"] + "_2.xml", keys["NVR1"] + ".xml",
-                   keys["NVR1"] + "_2.xml"};
+  QStringList want{keys["CAM1"] + ".xml", keys["CAM1"] + ".xml.part", keys["CAM1"] + "_2.xml",
+                   keys["CAM1"] + "_2.xml.part", keys["NVR1"] + ".xml", keys["NVR1"] + "_2.xml"};
   want.sort();
-  EXPECT_EQ(names, want);
+  EXPECT_EQ(names.join(' ').toStdString(), want.join(' ').toStdString());
 }
 
 // A device that never sends its configuration file (devsim's config-fail
