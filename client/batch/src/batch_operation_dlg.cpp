@@ -510,10 +510,15 @@ void BatchOperationDlg::setRowStatus(int loginHandle, const QString &text) {
   for (int r = 0; r < deviceModel->rowCount(); ++r) {
     ORV_DEV_INFO *d = deviceOfRow(r);
     if (d && d->loginHandle == loginHandle) {
-      if (QStandardItem *cell = deviceModel->item(r, kStatusColumn))
-        cell->setText(text);
-      else
-        deviceModel->setItem(r, kStatusColumn, new QStandardItem(text));
+      QStandardItem *cell = deviceModel->item(r, kStatusColumn);
+      if (!cell) {
+        cell = new QStandardItem();
+        deviceModel->setItem(r, kStatusColumn, cell);
+      }
+      cell->setText(text);
+      // The column is narrow for a text that names a file: the whole of it
+      // is shown on the cell's tip.
+      cell->setToolTip(text);
       return;
     }
   }

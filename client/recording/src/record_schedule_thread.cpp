@@ -307,8 +307,8 @@ int RecordEngine::Private::removeDayRecordings(int devFd, const QString &devPath
   for (const QString &name : others) {
     struct stat st {};
     const bool seen = os::ownfiles::statIn(day.get(), name, &st);
-    left << QStringLiteral("%1 (%2 not made by the recording)")
-                .arg(name, seen ? os::ownfiles::kindOf(st.st_mode) : QStringLiteral("a name"));
+    left << QStringLiteral("%1 (a %2 not made by the recording)")
+                .arg(name, seen ? os::ownfiles::kindOf(st.st_mode) : QStringLiteral("name"));
   }
   // Each of the recording's names is acted on only when what is there is a
   // plain file of one name, proved (by the identity its descriptor gives)
