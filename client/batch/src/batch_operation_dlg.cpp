@@ -1,6 +1,9 @@
 #include "batch/batch_operation_dlg.h"
 
 #include <arpa/inet.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -90,6 +93,24 @@ bool factoryMode() {
 QByteArray sdkPath(const QString &path) {
   const QByteArray bytes = QFile::encodeName(path);
   return bytes.size() > kMaxSdkPath ? QByteArray() : bytes;
+}
+
+// Whether anything is at path: a link counts, even one that leads nowhere.
+bool nameTaken(const QString &path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+}
+
+// The first of folder/"<name><ext>", "<name>_2<ext>", "<name>_3<ext>", ...
+// where nothing is and that no other device of the run was given; empty
+// when none of them is free. The layer makes the file new at that name and
+// never replaces what is put there meanwhile (the download then fails).
+QString freeConfigPath(const QString &folder, const QString &name, const QString &ext, const QSet<QString> &given) {
+  for (int n = 1; n < 1000; ++n) {
+    const QString path = folder + QLatin1Char('/') + name + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + ext;
+    if (!given.contains(path) && !nameTaken(path)) return path;
+  }
+  return QString();
 }
 
 }  // namespace
@@ -489,10 +510,15 @@ void BatchOperationDlg::setRowStatus(int loginHandle, const QString &text) {
   for (int r = 0; r < deviceModel->rowCount(); ++r) {
     ORV_DEV_INFO *d = deviceOfRow(r);
     if (d && d->loginHandle == loginHandle) {
-      if (QStandardItem *cell = deviceModel->item(r, kStatusColumn))
-        cell->setText(text);
-      else
-        deviceModel->setItem(r, kStatusColumn, new QStandardItem(text));
+      QStandardItem *cell = deviceModel->item(r, kStatusColumn);
+      if (!cell) {
+        cell = new QStandardItem();
+        deviceModel->setItem(r, kStatusColumn, cell);
+      }
+      cell->setText(text);
+      // The column is narrow for a text that names a file: the whole of it
+      // is shown on the cell's tip.
+      cell->setToolTip(text);
       return;
     }
   }
@@ -654,11 +680,17 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
         endRunWhenSettled();
       }
       break;
-    case 16:
-      setRowStatus(h, tr("Download finish"));
+    case 16: {
+      // The row names the file written (another name than the device's
+      // own when that one was taken).
+      const QString file = m_downloadFiles.take(keyOf(device));
+      setRowStatus(h, file.isEmpty() ? tr("Download finish")
+                                     : tr("Download finish") + QStringLiteral(": ") + QDir::toNativeSeparators(file));
       endTransfer(&m_downloadKeys, &downloading, keyOf(device));
       break;
+    }
     case 17:
+      m_downloadFiles.remove(keyOf(device));
       setRowStatus(h, tr("Download failed"));
       endTransfer(&m_downloadKeys, &downloading, keyOf(device));
       break;
@@ -987,18 +1019,24 @@ void BatchOperationDlg::onDownloadBtnClicked() {
   if (refuseWhenBusy(true)) return;
   const QString ext = m_cbxFileType->currentIndex() == 0 ? QStringLiteral(".xml") : QStringLiteral(".tgz");
   const QList<int> rows = checkedRows();
+  QSet<QString> given;
   const auto download = [&](ORV_DEV_INFO *d) {
     // The key of a device reached by address is its address; any other text
-    // is reduced to a plain file name.
+    // is reduced to a plain file name. A name that is taken (a user's file,
+    // a link, an earlier download's) is left as it is: the file gets the
+    // next free numbered one.
     QString name = keyOf(d);
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     if (name.startsWith(QLatin1Char('.'))) name.prepend(QLatin1Char('_'));
-    const QByteArray target = sdkPath(folder + QLatin1Char('/') + name + ext);
+    const QString path = freeConfigPath(folder, name, ext, given);
+    const QByteArray target = path.isEmpty() ? QByteArray() : sdkPath(path);
     const int rc = target.isEmpty() ? -1 : ol().locDownloadConfigFile(d->loginHandle, target.constData());
     if (rc == 0) {
       // The device's file ends the download, or nothing by the device
       // answer deadline: a device that never sends it holds no run.
       const QString key = keyOf(d);
+      given.insert(path);
+      m_downloadFiles[key] = path;
       m_downloadKeys.insert(key);
       const int run = ++m_downloadRuns[key];
       QTimer::singleShot(deviceAnswerDeadlineMs(), this, [this, key, run] {

@@ -133,6 +133,16 @@ class BatchPeersTest : public ::testing::Test {
   void tickAll() {
     for (int r = 0; r < dlg->rowCount(); ++r) dlg->setRowChecked(r, true);
   }
+  // The row's text once the device's configuration file is written, naming
+  // the file.
+  QString downloadFinish(const QString &file) const {
+    return "Download finish: " + QDir::toNativeSeparators(file);
+  }
+  bool downloadFinished(const char *id) {
+    for (const QString &t : seen[keys[id]])
+      if (t.startsWith("Download finish")) return true;
+    return false;
+  }
   // Waits until every device has come back after its upgrade.
   bool allRebooted() {
     for (const char *id : {"CAM1", "CAM2", "CAM3", "NVR1"})
@@ -258,7 +268,9 @@ TEST_F(BatchPeersTest, ConfigurationUploadAndDownload) {
   QDir(dir.path()).mkpath("out");
   dlg->downloadPathBox()->setEditText(dir.filePath("out"));
   QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["CAM1"]].contains("Download finish"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return downloadFinished("CAM1"); }, 10000));
+  EXPECT_EQ(seen[keys["CAM1"]].last().toStdString(),
+            downloadFinish(dir.filePath("out/" + keys["CAM1"] + ".xml")).toStdString());
   QFile xml(dir.filePath("out/" + keys["CAM1"] + ".xml"));
   ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
   EXPECT_TRUE(xml.readAll().contains("A=&quot;7&quot;"));
@@ -283,6 +295,56 @@ TEST_F(BatchPeersTest, ConfigurationUploadAndDownload) {
   EXPECT_EQ(informed.value(0), QString("The configuration file path is abnormal, Please check!"));
 }
 
+// The names a configuration download would take are the user's where
+// anything is at them: a file at the device's own name, a link (even one
+// that leads nowhere) at it, and links at the names of the temporary file
+// ("<name>.part") the download used to write through. None of them is written to or
+// replaced: each device's file goes to the next free name, and its row names
+// that file.
+TEST_F(BatchPeersTest, AConfigurationDownloadLeavesWhatIsAtItsNames) {
+  QDir(dir.path()).mkpath("out");
+  QDir(dir.path()).mkpath("elsewhere");
+  const QString out = dir.filePath("out/"), elsewhere = dir.filePath("elsewhere/");
+  const QString camName = out + keys["CAM1"] + ".xml", nvrName = out + keys["NVR1"] + ".xml";
+  const QByteArray notes = "the user's own notes\n";
+  writeFile(camName, notes);
+  writeFile(elsewhere + "target.txt", notes);
+  ASSERT_TRUE(QFile::link(elsewhere + "target.txt", camName + ".part"));
+  const QString camNext = out + keys["CAM1"] + "_2.xml";
+  ASSERT_TRUE(QFile::link(elsewhere + "target.txt", camNext + ".part"));
+  ASSERT_TRUE(QFile::link(elsewhere + "nothing-yet.xml", nvrName));  // leads nowhere
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  dlg->setRowChecked(dlg->rowOfKey(keys["NVR1"]), true);
+  dlg->downloadPathBox()->setEditText(dir.filePath("out"));
+  QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isDownloading(); }, 10000))
+      << seen[keys["CAM1"]].join(" | ").toStdString() << " / " << seen[keys["NVR1"]].join(" | ").toStdString();
+  const auto readAll = [](const QString &path) {
+    QFile f(path);
+    return (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)")).toStdString();
+  };
+  EXPECT_EQ(readAll(camName), notes.toStdString());
+  EXPECT_EQ(readAll(elsewhere + "target.txt"), notes.toStdString());
+  EXPECT_TRUE(QFileInfo(camName + ".part").isSymLink());
+  EXPECT_TRUE(QFileInfo(camNext + ".part").isSymLink());
+  EXPECT_TRUE(QFileInfo(nvrName).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(elsewhere + "nothing-yet.xml")) << "written through the link";
+  for (const char *id : {"CAM1", "NVR1"}) {
+    SCOPED_TRACE(id);
+    const QString written = out + keys[id] + "_2.xml";
+    EXPECT_EQ(dlg->rowText(dlg->rowOfKey(keys[id]), 6).toStdString(), downloadFinish(written).toStdString());
+    EXPECT_FALSE(QFileInfo(written).isSymLink());
+    EXPECT_NE(readAll(written).find("<DeviceConfig"), std::string::npos) << readAll(written);
+  }
+  // Nothing else is left in the folder: no temporary file.
+  QStringList names = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  names.sort();
+  QStringList want{keys["CAM1"] + ".xml", keys["CAM1"] + ".xml.part", keys["CAM1"] + "_2.xml",
+                   keys["CAM1"] + "_2.xml.part", keys["NVR1"] + ".xml", keys["NVR1"] + "_2.xml"};
+  want.sort();
+  EXPECT_EQ(names.join(' ').toStdString(), want.join(' ').toStdString());
+}
+
 // A device that never sends its configuration file (devsim's config-fail
 // stall) ends its download at the device answer deadline, saying so: the
 // dialog was busy ("Config file download...") for as long as it stayed open.
@@ -295,7 +357,7 @@ TEST_F(BatchPeersTest, ADownloadTheDeviceNeverSendsEndsAtItsDeadline) {
   dlg->downloadPathBox()->setEditText(dir.filePath("out"));
   QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
   ASSERT_TRUE(dlg->isDownloading());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["CAM1"]].contains("Download finish"); }, 10000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return downloadFinished("CAM1"); }, 10000))
       << seen[keys["CAM1"]].join(" | ").toStdString();
   EXPECT_TRUE(dlg->isDownloading()) << "the NVR's file has not come";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isDownloading(); }, 10000))
@@ -334,7 +396,7 @@ TEST_F(BatchPeersTest, AConfigurationRunIsBusyUntilEveryDeviceEndedItsUpload) {
   QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
   EXPECT_TRUE(dlg->isDownloading());
   ASSERT_TRUE(QTest::qWaitFor([&] {
-    return seen[keys["CAM1"]].contains("Download finish") && seen[keys["NVR1"]].contains("Download finish");
+    return downloadFinished("CAM1") && downloadFinished("NVR1");
   }, 10000));
   EXPECT_FALSE(dlg->isDownloading());
 

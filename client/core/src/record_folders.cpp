@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "os/data_root.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 
 namespace recfolder {
@@ -231,50 +232,46 @@ QByteArray loadDayIndexText(const QString &dayPath) {
   return text;
 }
 
-bool storeDayIndexText(const QString &dayPath, const QByteArray &text, std::string *error) {
-  auto fail = [error](const std::string &why) {
-    if (error) *error = why;
+bool storeDayIndexText(const QString &root, const QString &dayPath, const QByteArray &text, std::string *error) {
+  auto fail = [error](const QString &why) {
+    if (error) *error = why.toStdString();
     return false;
   };
-  if (text.size() != kIndexMinutes) return fail("the index text is not one day long");
-  const QString path = dayPath + "/" + kIndexFileName;
+  if (text.size() != kIndexMinutes) return fail(QStringLiteral("the index text is not one day long"));
+  // The day folder is reached from the storage root one name at a time
+  // (never through a link, never into another mount).
+  const QString top = QDir::cleanPath(root), day = QDir::cleanPath(dayPath);
+  const QString prefix = top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/');
+  if (top.isEmpty() || (day != top && !day.startsWith(prefix)))
+    return fail(QStringLiteral("the day folder is not below its storage root"));
+  QString why;
+  const os::ownfiles::Fd folder = os::ownfiles::openBelow(top, day == top ? QString() : day.mid(prefix.size()), false, &why);
+  if (!folder.ok()) return fail(why);
+  const QString name = QString::fromLatin1(kIndexFileName);
+  // The bytes the index holds beyond its day are kept. Only the index itself
+  // is read: a plain file of one name (anything else at its name is not
+  // replaced, and the write below says so).
   QByteArray tail;
   {
-    QFile old(path);
-    if (old.exists() && old.open(QIODevice::ReadOnly) && old.size() > kIndexMinutes && old.seek(kIndexMinutes))
-      tail = old.readAll();
+    os::ownfiles::Plain old = os::ownfiles::openPlainIn(folder.get(), name);
+    if (old.fd.ok() && old.st.st_nlink == 1 && old.st.st_size > kIndexMinutes) {
+      QByteArray all;
+      int readError = 0;
+      if (os::ownfiles::readUpTo(old.fd.get(), kIndexKeptMax, &all, &readError, true) == os::ownfiles::Read::Failed)
+        return fail(os::ownfiles::errorText(readError));
+      tail = all.mid(kIndexMinutes);
+    }
   }
-  const QString tmp = path + ".tmp";
-  QFile out(tmp);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(out.errorString().toStdString());
-  const QByteArray all = text + tail;
-  if (out.write(all) != all.size() || !out.flush()) {
-    const std::string why = out.errorString().toStdString();
-    out.close();
-    QFile::remove(tmp);
+  // Written whole and synced to a new file first: a sync that fails leaves
+  // the old index, and the caller marks its minutes again with its next write.
+  if (!os::ownfiles::replacePlainFile(folder.get(), name, name + QStringLiteral(".tmp"), text + tail, &why))
     return fail(why);
-  }
-  // The new index takes the old one's place only once it is on the disk: a
-  // sync that fails leaves the old index, and the caller marks its minutes
-  // again with its next write.
-  if (::fsync(out.handle()) != 0) {
-    const std::string why = std::strerror(errno);
-    out.close();
-    QFile::remove(tmp);
-    return fail(why);
-  }
-  out.close();
-  if (out.error() != QFileDevice::NoError) {
-    const std::string why = out.errorString().toStdString();
-    QFile::remove(tmp);
-    return fail(why);
-  }
-  if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
-    const std::string why = std::strerror(errno);
-    QFile::remove(tmp);
-    return fail(why);
-  }
   return true;
+}
+
+bool isDayIndexTempName(const QString &name) {
+  static const QRegularExpression re(QStringLiteral("^record\\.idx(_\\d+)?\\.tmp$"));
+  return re.match(name).hasMatch();
 }
 
 bool isDayFolderName(const QString &name) {

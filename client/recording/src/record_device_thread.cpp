@@ -167,6 +167,7 @@ int RecordEngine::Private::startRecordWriter(ORV_DEV_INFO *dev, int streamType, 
     if (it == deviceJobs.end()) return -1;
     DeviceRecordJob *job = it->second;
     job->folder = folder;
+    job->folderRoot = recfolder::checkedStorageRoot(QString::fromUtf8(root));
     job->folderDate = when.date();
     job->stream = streamType;
     job->schemeName = fieldBytes(s.schName).toStdString();
@@ -378,6 +379,7 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
   {
     // The batch went to the writer's folder as it stands after the pass.
     job->batchFolder = job->folder;
+    job->batchRoot = job->folderRoot;
     job->batchDate = when.date();
     job->batchMinute = when.isValid() ? when.time().msecsSinceStartOfDay() / 60000 : 0;
   }

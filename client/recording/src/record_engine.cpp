@@ -395,7 +395,7 @@ void RecordEngine::updateRecordDayIndex(ORV_DEV_INFO *dev) {
   if (job->dayIndex.at(job->batchMinute) == recfolder::kIndexTaken && job->dayIndexStored) return;  // nothing new
   job->dayIndex[job->batchMinute] = recfolder::kIndexTaken;
   std::string error;
-  job->dayIndexStored = recfolder::storeDayIndexText(job->batchFolder, job->dayIndex, &error);
+  job->dayIndexStored = recfolder::storeDayIndexText(job->batchRoot, job->batchFolder, job->dayIndex, &error);
   // The file's other write errors go to the log: so does this one, once per
   // run of failures (each next batch tries again and marks every minute the
   // cached text holds), and its end.

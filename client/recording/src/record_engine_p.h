@@ -55,6 +55,7 @@ struct DeviceRecordJob {
   bool dayIndexStored = false;
   bool dayIndexFailing = false;  // the last write of the index failed (told once)
   QString folder;             // day folder of the running writer ("" before the first start)
+  QString folderRoot;         // the storage root that folder lies below
   // Device thread only: that day folder, with its device folder and the
   // record folder above it, watched from the writer's start on (through a
   // silence too), and the record folder's path: a move or removal of the
@@ -82,6 +83,7 @@ struct DeviceRecordJob {
   qint64 lastLogTime = 0;
   // Where the last batch went (the index marks that folder's minutes).
   QString batchFolder;
+  QString batchRoot;  // its storage root
   QDate batchDate;
   int batchMinute = -1;
 };
@@ -98,8 +100,9 @@ struct RecordEngine::Private {
   Clock clock;
   FreeSpaceProbe probe;
   Timing timing;
-  // Removes one old day folder with everything in it; true when it is gone
-  // (default QDir::removeRecursively; tests make it fail).
+  // Asked before the recordings of an old day folder are removed (tests make
+  // that removal fail, as a system that refuses it would: they run as root);
+  // unset, every removal is tried.
   std::function<bool(const QString &dayFolder)> removeDay;
 
   QMutex scheduleMutex;
@@ -116,7 +119,11 @@ struct RecordEngine::Private {
   Timing times() const;
   bool freeGB(const QString &folder, qint64 *gb) const;
   bool freeBytes(const QString &folder, qint64 *bytes) const;
-  bool removeDayFolder(const QString &folder) const;
+  // Removes the recordings of the day folder dayName of the device folder
+  // devFd (devPath for the log) that the recording made, then its index, and
+  // the folder once it is empty. The number of recordings removed; 0 when
+  // it holds none (the day is skipped), -1 when none of them could be.
+  int removeDayRecordings(int devFd, const QString &devPath, const QString &dayName) const;
   int getScheme(const std::string &name, RecordScheme *out) const;
   DevInfoPtr findEntryDevice(const RecordSchemeDevice &entry) const;
   static std::string devLabel(const ORV_DEV_INFO *dev);  // "<key>-<channel>"

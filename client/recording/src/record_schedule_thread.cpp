@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +18,7 @@
 
 #include "core/log_writer.h"
 #include "core/record_folders.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 #include "record_engine_p.h"
 
@@ -66,6 +69,35 @@ qint64 sizeOf(const QFileInfoList &files) {
   qint64 n = 0;
   for (const QFileInfo &f : files) n += f.size();
   return n;
+}
+
+// One of the recording's own names in the folder at removed: only a plain
+// file of one name, proved (by the identity its descriptor gives) to be the
+// file taken from its name. why says why it stays: NotOurs, what is at the
+// name is not such a file (a link, a folder, a file of other names, one put
+// there meanwhile); Left, it could not be removed.
+enum class OwnRemoval { Removed, Absent, NotOurs, Left };
+OwnRemoval removeOwnName(int at, const QString &name, QString *why) {
+  os::ownfiles::Plain plain = os::ownfiles::openPlainIn(at, name);
+  if (plain.absent) return OwnRemoval::Absent;
+  if (!plain.fd.ok()) {
+    if (!plain.st.st_mode) {
+      *why = plain.why;
+      return OwnRemoval::Left;
+    }
+    *why = QStringLiteral("a %1, not a file of the recording").arg(os::ownfiles::kindOf(plain.st.st_mode));
+    return OwnRemoval::NotOurs;
+  }
+  if (plain.st.st_nlink != 1) {
+    *why = QStringLiteral("a file of %1 names, not the recording's alone").arg(plain.st.st_nlink);
+    return OwnRemoval::NotOurs;
+  }
+  plain.fd.reset();
+  const os::ownfiles::OwnAct act = os::ownfiles::actOnOwnFile(at, name, plain.st.st_dev, plain.st.st_ino);
+  if (act.result == os::ownfiles::OwnAct::Done) return OwnRemoval::Removed;
+  if (act.result == os::ownfiles::OwnAct::Absent) return OwnRemoval::Absent;
+  *why = act.why;
+  return act.result == os::ownfiles::OwnAct::NotOurs ? OwnRemoval::NotOurs : OwnRemoval::Left;
 }
 
 bool inSchedule(const RecordScheme &s, const QDateTime &now) {
@@ -230,13 +262,88 @@ bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &pa
   return true;
 }
 
-bool RecordEngine::Private::removeDayFolder(const QString &folder) const {
-  std::function<bool(const QString &)> remove;
-  {
-    QMutexLocker l(&settingsMutex);
-    remove = removeDay;
+int RecordEngine::Private::removeDayRecordings(int devFd, const QString &devPath, const QString &dayName) const {
+  const QString dayPath = devPath + QLatin1Char('/') + dayName;
+  int error = 0;
+  const os::ownfiles::Fd day = os::ownfiles::openFolderIn(devFd, dayName, &error);
+  if (!day.ok()) {
+    writeLog(0, "space full, day folder not opened, path=%s, why=%s", dayPath.toUtf8().constData(),
+             os::ownfiles::errorText(error).toUtf8().constData());
+    return -1;
   }
-  return remove ? remove(folder) : QDir(folder).removeRecursively();
+  // The recording's own names: its files, then its index (and the index's
+  // new file a crash left). Anything else is the user's, and stays.
+  QStringList recordings, index, others;
+  const bool listed = os::ownfiles::listNames(day.get(), [&](const char *n) {
+    const QString name = QFile::decodeName(n);
+    if (name == QLatin1String(os::ownfiles::kOwnFolder)) return true;  // the helper's own, gone once empty
+    if (recfolder::parseRecordFileName(name, nullptr))
+      recordings << name;
+    else if (name == QLatin1String(recfolder::kIndexFileName) || recfolder::isDayIndexTempName(name))
+      index << name;
+    else
+      others << name;
+    return true;
+  });
+  if (!listed) {
+    writeLog(0, "space full, day folder not listed, path=%s", dayPath.toUtf8().constData());
+    return -1;
+  }
+  if (recordings.isEmpty()) {
+    writeLog(0, "space full, day folder holds no recording, skipped, path=%s, left=%s", dayPath.toUtf8().constData(),
+             (index + others).join(QStringLiteral(", ")).toUtf8().constData());
+    return 0;
+  }
+  {
+    std::function<bool(const QString &)> allowed;
+    {
+      QMutexLocker l(&settingsMutex);
+      allowed = removeDay;
+    }
+    if (allowed && !allowed(dayPath)) return -1;
+  }
+  recordings.sort();
+  QStringList left;  // "name (why)"
+  for (const QString &name : others) {
+    struct stat st {};
+    const bool seen = os::ownfiles::statIn(day.get(), name, &st);
+    left << QStringLiteral("%1 (a %2 not made by the recording)")
+                .arg(name, seen ? os::ownfiles::kindOf(st.st_mode) : QStringLiteral("name"));
+  }
+  // Each of the recording's names is acted on only when what is there is a
+  // plain file of one name, proved (by the identity its descriptor gives)
+  // to be the file taken from its name.
+  const auto removeOwn = [&](const QString &name) {
+    const QString path = dayPath + QLatin1Char('/') + name;
+    QString why;
+    const OwnRemoval r = removeOwnName(day.get(), name, &why);
+    if (r == OwnRemoval::Removed) writeLog(0, "space full, delete old file, path=%s", path.toUtf8().constData());
+    if (r == OwnRemoval::Left)
+      writeLog(0, "space full, delete old file fail, path=%s, why=%s", path.toUtf8().constData(), why.toUtf8().constData());
+    if (r == OwnRemoval::NotOurs || r == OwnRemoval::Left) left << QStringLiteral("%1 (%2)").arg(name, why);
+    return r;
+  };
+  int removed = 0;
+  bool allGone = true;
+  for (const QString &name : recordings) {
+    const OwnRemoval r = removeOwn(name);
+    if (r == OwnRemoval::Removed) ++removed;
+    if (r == OwnRemoval::Left) allGone = false;
+  }
+  // The index tells the minutes of the day's recordings: it goes with the
+  // last of them (what is not a recording at a recording's name holds none).
+  if (allGone)
+    for (const QString &name : index) removeOwn(name);
+  else
+    for (const QString &name : index) left << QStringLiteral("%1 (kept with the recordings left)").arg(name);
+  if (left.isEmpty() && ::unlinkat(devFd, QFile::encodeName(dayName).constData(), AT_REMOVEDIR) == 0) {
+    writeLog(0, "space full, day folder removed, path=%s", dayPath.toUtf8().constData());
+  } else {
+    if (left.isEmpty()) left << QStringLiteral("(the folder: %1)").arg(os::ownfiles::errorText(errno));
+    writeLog(0, "space full, day folder kept, path=%s, left=%s", dayPath.toUtf8().constData(),
+             left.join(QStringLiteral(", ")).toUtf8().constData());
+  }
+  return removed > 0 ? removed : -1;
 }
 
 bool RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob *job) {
@@ -266,36 +373,58 @@ bool RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob 
                  devLabel(dev.get()).c_str());
         continue;
       }
-      const QString folder = QString::fromStdString(devFolder);
-      if (!realDeviceFolder(folder)) {
-        if (QFileInfo::exists(folder))
-          writeLog(0, "space full, device folder is a link or behind one, not cleaned, path=%s", devFolder.c_str());
+      const QString folder = QDir::cleanPath(QString::fromStdString(devFolder));
+      // Reached from the root by descriptor: a device folder, or the record
+      // folder above it, that is a link holds nothing of the root (deleting
+      // there makes no room on it either).
+      QString why;
+      const os::ownfiles::Fd devFd = os::ownfiles::openBelow(
+          recfolder::checkedStorageRoot(pathAt(s, k)),
+          QString::fromLatin1(recfolder::kRecordFolder) + QLatin1Char('/') +
+              QString::fromStdString(RecordEngine::deviceFolderName(dev.get())),
+          false, &why);
+      if (!devFd.ok()) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(folder).constData(), &st) == 0)
+          writeLog(0, "space full, device folder not cleaned, path=%s, why=%s", devFolder.c_str(), why.toUtf8().constData());
         continue;
       }
       const auto w = writing.find(dev.get());
-      QFileInfoList days;
-      for (const QFileInfo &fi :
-           QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
-        if (!recfolder::isDayFolderName(fi.fileName()) || os::asciiDigits(fi.fileName()) == today) continue;
-        if (w != writing.end() && QDir::cleanPath(fi.absoluteFilePath()) == w->second) continue;
-        days << fi;
-      }
-      if (days.isEmpty()) continue;
-      std::stable_sort(days.begin(), days.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        if (a.lastModified() != b.lastModified()) return a.lastModified() < b.lastModified();
-        return a.fileName() < b.fileName();
+      struct Day {
+        QString name;
+        struct timespec mtime;
+      };
+      std::vector<Day> days;
+      os::ownfiles::listNames(devFd.get(), [&](const char *n) {
+        const QString name = QFile::decodeName(n);
+        if (!recfolder::isDayFolderName(name) || os::asciiDigits(name) == today) return true;
+        if (w != writing.end() && folder + QLatin1Char('/') + name == w->second) return true;
+        struct stat st {};
+        if (::fstatat(devFd.get(), n, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) return true;
+        days.push_back({name, st.st_mtim});
+        return true;
       });
-      // A day that cannot be removed (a file the system keeps, a read-only
-      // folder) does not hold up the rotation: the next oldest goes instead.
-      for (const QFileInfo &day : days) {
+      if (days.empty()) continue;
+      std::stable_sort(days.begin(), days.end(), [](const Day &a, const Day &b) {
+        if (a.mtime.tv_sec != b.mtime.tv_sec) return a.mtime.tv_sec < b.mtime.tv_sec;
+        if (a.mtime.tv_nsec != b.mtime.tv_nsec) return a.mtime.tv_nsec < b.mtime.tv_nsec;
+        return a.name < b.name;
+      });
+      // The oldest day that holds recordings gives them up; a day that holds
+      // none (a user's folder of a day's name, or what a user kept of a day
+      // whose recordings went) is passed, and so is one whose recordings
+      // cannot be removed (a file the system keeps, a read-only folder): the
+      // next oldest goes instead.
+      for (const Day &day : days) {
         if (!job->thread.load()) break;
-        if (removeDayFolder(day.absoluteFilePath())) {
-          writeLog(0, "space full, delete old file, path=%s", day.absoluteFilePath().toUtf8().constData());
+        const int n = removeDayRecordings(devFd.get(), folder, day.name);
+        if (n > 0) {
           removedHere = true;
           break;
         }
-        writeLog(0, "space full, delete old file fail, the next oldest day is tried, path=%s",
-                 day.absoluteFilePath().toUtf8().constData());
+        if (n < 0)
+          writeLog(0, "space full, delete old file fail, the next oldest day is tried, path=%s",
+                   (folder + QLatin1Char('/') + day.name).toUtf8().constData());
       }
     }
     // Only the days being written are left on this root: their oldest closed
@@ -360,10 +489,25 @@ bool RecordEngine::Private::deleteOldestClosedFiles(const RecordScheme &s, int k
     return false;
   }
   bool removed = false;
+  const QString root = recfolder::checkedStorageRoot(path);
+  const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
   for (const QFileInfo &f : files) {
     if (!job->thread.load()) break;
-    if (!QFile::remove(f.absoluteFilePath())) {
-      writeLog(0, "space full, delete old file fail, path=%s", f.absoluteFilePath().toUtf8().constData());
+    // Its day folder is reached from the root by descriptor, and the file
+    // removed only when it is the recording's own (a plain file of one name).
+    const QString day = QDir::cleanPath(f.absolutePath());
+    QString why;
+    const os::ownfiles::Fd dayFd =
+        day.startsWith(prefix) ? os::ownfiles::openBelow(root, day.mid(prefix.size()), false, &why)
+                                                : os::ownfiles::Fd();
+    const OwnRemoval r = dayFd.ok() ? removeOwnName(dayFd.get(), f.fileName(), &why) : OwnRemoval::Left;
+    if (r == OwnRemoval::Absent) continue;
+    if (r != OwnRemoval::Removed) {
+      const QByteArray file = f.absoluteFilePath().toUtf8(), said = why.toUtf8();
+      if (r == OwnRemoval::NotOurs)
+        writeLog(0, "space full, left, not a file of the recording, path=%s, why=%s", file.constData(), said.constData());
+      else
+        writeLog(0, "space full, delete old file fail, path=%s, why=%s", file.constData(), said.constData());
       continue;
     }
     removed = true;

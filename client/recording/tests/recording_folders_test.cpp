@@ -1,5 +1,6 @@
 // The day folders, the record file names and the day index as the engine
 // writes them, read back by the local record reader's functions.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -8,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -287,7 +289,7 @@ TEST(RecordFolders, DayIndexUpdates) {
     RecordEngineTestAccess::addJob(engine, cam, folder, 0, "A");
     DeviceRecordJob *job = RecordEngineTestAccess::job(engine, cam.get());
     job->folderDate = QDate(2026, 3, 2);
-    job->batchFolder = folder;
+    job->batchFolder = job->batchRoot = folder;
     job->batchDate = c.sameDay ? QDate(2026, 3, 2) : QDate(2026, 3, 3);
     job->batchMinute = c.minute;
     engine.updateRecordDayIndex(cam.get());
@@ -305,6 +307,71 @@ TEST(RecordFolders, DayIndexUpdates) {
   }
 }
 
+// What another program put at the day index's names is never written
+// through nor replaced by the engine's write of the index: a link at the
+// name of its temporary file (the index is written to another new file, the
+// link's target stays as it was), and at the index's own name a link, a file
+// of two names or a folder (each stays, the write fails and the minute is
+// not counted as stored).
+TEST(RecordFolders, DayIndexLeavesWhatIsAtItsNames) {
+  const QByteArray users = "the user's own file\n";
+  struct Case {
+    const char *what;
+    const char *at;       // the name below the day folder
+    const char *kind;     // "link": to the user's file; "hard": a second name of it; "folder"
+    bool stored;          // the index is written
+  } cases[] = {
+      {"a link at the temporary name", "record.idx.tmp", "link", true},
+      {"a link at the index's name", "record.idx", "link", false},
+      {"a second name of the user's file at the index's name", "record.idx", "hard", false},
+      {"a folder at the index's name", "record.idx", "folder", false},
+  };
+  DeviceRegistry registry;
+  RecordEngine engine;
+  engine.setRegistry(&registry);
+  DevInfoPtr cam = makeDev("cam", DEV_KIND_LOCAL, 0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/root", folder = root + "/record/cam/20260302/";
+    const QString userFile = tmp.path() + "/notes.txt", at = folder + c.at;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(userFile, users);
+    if (std::string(c.kind) == "link") ASSERT_TRUE(QFile::link(userFile, at));
+    if (std::string(c.kind) == "hard") ASSERT_EQ(::link(QFile::encodeName(userFile).constData(), QFile::encodeName(at).constData()), 0);
+    if (std::string(c.kind) == "folder") ASSERT_TRUE(QDir().mkpath(at + "/inside"));
+    RecordEngineTestAccess::addJob(engine, cam, folder, 0, "A");
+    DeviceRecordJob *job = RecordEngineTestAccess::job(engine, cam.get());
+    job->folderDate = job->batchDate = QDate(2026, 3, 2);
+    job->batchFolder = folder;
+    job->batchRoot = root;
+    job->batchMinute = 600;
+    engine.updateRecordDayIndex(cam.get());
+    EXPECT_EQ(job->dayIndexStored, c.stored);
+    RecordEngineTestAccess::removeJob(engine, cam.get());
+    EXPECT_EQ(readAll(userFile), users) << "written through " << c.at;
+    const QFileInfo idx(folder + "record.idx");
+    if (c.stored) {
+      EXPECT_TRUE(idx.isFile() && !idx.isSymLink());
+      const QByteArray got = readAll(folder + "record.idx");
+      ASSERT_EQ(got.size(), 1440);
+      EXPECT_EQ(got.at(600), 'A');
+      EXPECT_TRUE(QFileInfo(at).isSymLink()) << "the link at the temporary name went";
+    } else if (std::string(c.kind) == "link") {
+      EXPECT_TRUE(idx.isSymLink());
+    } else if (std::string(c.kind) == "hard") {
+      struct stat st {};
+      ASSERT_EQ(::lstat(QFile::encodeName(at).constData(), &st), 0);
+      EXPECT_EQ(st.st_nlink, 2u);
+    } else {
+      EXPECT_TRUE(QFileInfo::exists(at + "/inside"));
+    }
+    // No new file of the write is left behind.
+    for (const QString &n : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+      EXPECT_TRUE(n == "record.idx" || n == c.at) << n.toStdString();
+  }
+}
+
 TEST(RecordFolders, DayIndexIsRewrittenOnlyWhenAMinuteIsNew) {
   QTemporaryDir tmp;
   DeviceRegistry registry;
@@ -315,7 +382,7 @@ TEST(RecordFolders, DayIndexIsRewrittenOnlyWhenAMinuteIsNew) {
   RecordEngineTestAccess::addJob(engine, cam, folder, 0, "A");
   DeviceRecordJob *job = RecordEngineTestAccess::job(engine, cam.get());
   job->folderDate = job->batchDate = QDate::currentDate();
-  job->batchFolder = folder;
+  job->batchFolder = job->batchRoot = folder;
   job->batchMinute = 10;
   engine.updateRecordDayIndex(cam.get());
   // Someone else's byte in the file is not seen again while the text is cached,
@@ -348,7 +415,7 @@ TEST(RecordFolders, ADayIndexWhoseSyncFailsIsNotTakenAsStored) {
   {
     FailingSync failing(".tmp");
     std::string error;
-    EXPECT_FALSE(recfolder::storeDayIndexText(folder, QByteArray(1440, 'A'), &error));
+    EXPECT_FALSE(recfolder::storeDayIndexText(folder, folder, QByteArray(1440, 'A'), &error));
     EXPECT_EQ(error, std::strerror(EIO));
     EXPECT_EQ(readAll(folder + "record.idx"), before) << "the old index was replaced";
     EXPECT_FALSE(QFile::exists(folder + "record.idx.tmp"));
@@ -361,7 +428,7 @@ TEST(RecordFolders, ADayIndexWhoseSyncFailsIsNotTakenAsStored) {
   RecordEngineTestAccess::addJob(engine, cam, folder, 0, "A");
   DeviceRecordJob *job = RecordEngineTestAccess::job(engine, cam.get());
   job->folderDate = job->batchDate = QDate::currentDate();
-  job->batchFolder = folder;
+  job->batchFolder = job->batchRoot = folder;
   job->batchMinute = 10;
   LogListener log;
   {

@@ -333,8 +333,90 @@ TEST_F(ScheduleTest, DeletePolicyLeavesWhatLiesBehindALink) {
   }
 }
 
-// A day folder that cannot be removed (here the removal is made to fail: the
-// tests run as root) does not end the rotation: the next oldest day goes
+// Rotation removes what the recording made and nothing else: in the oldest
+// day its recordings and its index go, while a user's file, a user's
+// subfolder and a link at a recording's name stay (and the folder with
+// them); a day-named folder that holds no recording is passed, not taken
+// for the oldest day again and again. The next time the drive is full, the
+// next oldest recording goes.
+TEST_F(ScheduleTest, RotationRemovesOnlyTheRecordings) {
+  QTemporaryDir tmp;
+  const QString root = tmp.path() + "/root", cam = root + "/record/cam/", outside = tmp.path() + "/outside/";
+  DevInfoPtr dev = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  const auto put = [](const QString &path, qint64 size, const QByteArray &bytes = QByteArray()) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    if (!bytes.isEmpty()) f.write(bytes);
+    if (size > 0) ASSERT_TRUE(f.resize(size));  // sparse: a big recording
+  };
+  const auto setTime = [](const QString &folder, const QDateTime &t) {
+    struct timeval tv[2] = {{static_cast<time_t>(t.toSecsSinceEpoch()), 0}, {static_cast<time_t>(t.toSecsSinceEpoch()), 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(folder).constData(), tv), 0);
+  };
+  const QByteArray notes = "the user's notes\n";
+  put(cam + "20260101/notes.txt", 0, notes);  // a day's name, no recording
+  put(cam + "20260102/000000-vv-0.mp4", GiB);
+  put(cam + "20260102/100000-av-0.mp4", GiB);
+  put(cam + "20260102/record.idx", 0, QByteArray(1440, 'A'));
+  put(cam + "20260102/notes.txt", 0, notes);
+  put(cam + "20260102/pictures/door.jpg", 0, "jpeg");
+  put(outside + "kept.mp4", 0, notes);
+  ASSERT_TRUE(QFile::link(outside + "kept.mp4", cam + "20260102/120000-vv-0.mp4"));
+  put(cam + "20260103/000000-vv-0.mp4", GiB);
+  put(cam + "20260302/000000-vv-0.mp4", GiB);  // today's
+  const QDateTime base(QDate(2026, 1, 1), QTime(0, 0));
+  setTime(cam + "20260101", base);
+  setTime(cam + "20260102", base.addDays(1));
+  setTime(cam + "20260103", base.addDays(2));
+  qint64 used = 4 * GiB;
+  useVolume(root, used + GiB + GiB / 2);  // 1.5 GiB free: full
+  rt::StopsAtEnd stopper{engine};
+  RecordScheme s = rt::makeScheme("R", {root.toStdString()});
+  rt::addEntry(s, dev.get());
+  store.put(s);
+  const int updatesBefore = storeUpdates();
+  ASSERT_EQ(engine.startRecordSchedule("R"), 0);
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(dev.get()); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return storeUpdates() > updatesBefore; }, 15000));
+  const auto listing = [&] {
+    QStringList out;
+    QDirIterator it(cam, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) out << it.next().mid(cam.size());
+    out.sort();
+    return out;
+  };
+  const QStringList users{"20260101", "20260101/notes.txt", "20260102", "20260102/120000-vv-0.mp4",
+                          "20260102/notes.txt", "20260102/pictures", "20260102/pictures/door.jpg"};
+
+  nextDiskCheck("R");
+  QStringList want = users + QStringList{"20260103", "20260103/000000-vv-0.mp4", "20260302", "20260302/000000-vv-0.mp4"};
+  want.sort();
+  ASSERT_TRUE(waitUntil([&] { return listing() == want; }, 15000))
+      << listing().join(' ').toStdString() << "; stops: " << stopsSeen().size();
+  EXPECT_TRUE(stopsSeen().empty());
+  EXPECT_EQ(engine.scheduleState("R"), RecordEngine::ScheduleState::Running);
+
+  // Full again: the day-named folders that hold no recording are passed,
+  // and the next oldest recording goes (its folder with it: nothing else
+  // was in it).
+  put(cam + "20260302/010000-vv-0.mp4", 2 * GiB);
+  nextDiskCheck("R");
+  want = users + QStringList{"20260302", "20260302/000000-vv-0.mp4", "20260302/010000-vv-0.mp4"};
+  want.sort();
+  ASSERT_TRUE(waitUntil([&] { return listing() == want; }, 15000))
+      << listing().join(' ').toStdString() << "; stops: " << stopsSeen().size();
+  EXPECT_TRUE(stopsSeen().empty());
+  QFile kept(outside + "kept.mp4"), own(cam + "20260102/notes.txt");
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), notes);
+  ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+  EXPECT_EQ(own.readAll(), notes);
+}
+
+// A day whose recordings cannot be removed (here the removal is made to
+// fail: the tests run as root) does not end the rotation: the next oldest day goes
 // instead, and the strategy gives up only when no day can be removed.
 TEST_F(ScheduleTest, AnUndeletableDayGivesWayToTheNextOldest) {
   QTemporaryDir tmp;
@@ -353,8 +435,7 @@ TEST_F(ScheduleTest, AnUndeletableDayGivesWayToTheNextOldest) {
       std::lock_guard<std::mutex> l(triedMutex);
       tried << name;
     }
-    if (allFail || name == "20260101") return false;
-    return QDir(folder).removeRecursively();
+    return !allFail && name != "20260101";
   });
   const auto triedSoFar = [&] {
     std::lock_guard<std::mutex> l(triedMutex);

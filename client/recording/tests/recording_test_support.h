@@ -225,7 +225,7 @@ struct RecordEngineTestAccess {
                      const std::string &scheme) {
     auto *job = new DeviceRecordJob;
     job->device = dev;
-    job->folder = folder;
+    job->folder = job->folderRoot = folder;
     job->folderDate = QDate::currentDate();
     job->stream = stream;
     job->schemeName = scheme;

@@ -1,8 +1,10 @@
 #include "transfer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -16,6 +18,8 @@
 #include "core.h"
 #include "orvalink/orvalink.h"
 #include "session.h"
+// After the layer's own headers: Qt's keywords are macros.
+#include "os/own_files.h"
 
 using namespace orvalink;
 using namespace orvalink::wire;
@@ -24,6 +28,49 @@ namespace {
 
 constexpr int kFirmwareAnswer = 1009;
 constexpr int kConfigAnswer = 1001;
+
+// The configuration a device sent, put at target only where nothing is:
+// written whole (and synced) to a new file of target's folder, made
+// exclusively (a name where anything is, a link among them, is not taken,
+// and nothing is written through a link), then renamed to target's name with
+// a rename that replaces nothing. A file at that name stays as it is and the
+// download fails; the new file is then removed again (proved to be the one
+// made). why says why not.
+bool publishConfigFile(const std::string &target, const std::vector<uint8_t> &data, std::string *why) {
+    const QString path = QString::fromUtf8(target.c_str());
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        *why = "no file name";
+        return false;
+    }
+    int error = 0;
+    const os::ownfiles::Fd at = os::ownfiles::openFolder(folder, &error);
+    if (!at.ok()) {
+        *why = "its folder cannot be opened: " + os::ownfiles::errorText(error).toStdString();
+        return false;
+    }
+    static std::atomic<unsigned> serial{0};
+    const QString tempBase = QStringLiteral(".%1.%2-%3.part").arg(name).arg(::getpid()).arg(++serial);
+    os::ownfiles::NewFile temp = os::ownfiles::createFree(at.get(), os::ownfiles::numbered(tempBase), 0644, 100);
+    if (!temp.fd.ok()) {
+        *why = temp.why.toStdString();
+        return false;
+    }
+    QString writeWhy;
+    const QByteArray bytes(reinterpret_cast<const char *>(data.data()), static_cast<int>(data.size()));
+    const bool written = os::ownfiles::writeWhole(temp.fd.get(), bytes, &writeWhy);
+    temp.fd.reset();
+    if (written && os::ownfiles::moveNoReplace(at.get(), temp.name, at.get(), name)) return true;
+    const int moveError = errno;
+    *why = !written ? "the file cannot be written: " + writeWhy.toStdString()
+                    : moveError == EEXIST ? "a file is at its name, and stays"
+                                          : "the file cannot be put at its name: " +
+                                                os::ownfiles::errorText(moveError).toStdString();
+    os::ownfiles::actOnOwnFile(at.get(), temp.name, temp.st.st_dev, temp.st.st_ino);
+    return false;
+}
 
 int packedAnswer(int result, int code) { return static_cast<int>((static_cast<uint32_t>(result & 0xFF) << 24) | (code & 0xFFFFFF)); }
 
@@ -344,15 +391,9 @@ private:
         bool ok = j.getInt32("status", 0, -1) == 0 && fromHex(j.getString("data"), data) && !data.empty() &&
                   data.size() <= kMaxConfigBytes &&
                   constantTimeEqual(sha256Hex(data.data(), data.size()), j.getString("sha256"));
-        if (ok) {
-            const std::string tmp = d.target + ".part";
-            FILE *f = std::fopen(tmp.c_str(), "wb");
-            ok = f && std::fwrite(data.data(), 1, data.size(), f) == data.size();
-            if (f) ok = (std::fclose(f) == 0) && ok;
-            ok = ok && std::rename(tmp.c_str(), d.target.c_str()) == 0;
-            if (!ok) std::remove(tmp.c_str());
-        }
-        if (!ok) logf(1, "configuration download of login %d into %s failed", handle, d.target.c_str());
+        std::string why = ok ? std::string() : std::string("the device sent no whole file");
+        if (ok) ok = publishConfigFile(d.target, data, &why);
+        if (!ok) logf(1, "configuration download of login %d into %s failed: %s", handle, d.target.c_str(), why.c_str());
         event(handle, ok ? OL_EVENT_FILE_RECEIVED : OL_EVENT_FILE_RECEIVE_FAILED);
     }
 

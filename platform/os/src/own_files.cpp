@@ -636,4 +636,90 @@ OwnAct actOnOwnFile(int at, const QString& name, dev_t dev, ino_t ino, const QSt
   return act;
 }
 
+namespace {
+
+// What is at a name is a plain file of one name.
+bool plainOfOneName(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
+
+QString notReplacedWhy(const QString& name, const struct stat& st) {
+  return S_ISREG(st.st_mode)
+             ? QStringLiteral("%1 has other names (%2 links): it is left as it is").arg(name).arg(st.st_nlink)
+             : QStringLiteral("%1 is a %2, not a file of the program's: it is left as it is").arg(name, kindOf(st.st_mode));
+}
+
+}  // namespace
+
+bool replacePlainFile(int at, const QString& name, const QString& tempName, const QByteArray& bytes, QString* why) {
+  const QByteArray local = QFile::encodeName(name);
+  if (!oneName(local)) {
+    *why = QStringLiteral("%1 is not a name of its folder").arg(name);
+    return false;
+  }
+  struct stat seen {};
+  if (::fstatat(at, local.constData(), &seen, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!plainOfOneName(seen)) {
+      *why = notReplacedWhy(name, seen);
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    *why = QStringLiteral("%1 cannot be looked at: %2").arg(name, errorText(errno));
+    return false;
+  }
+  NewFile temp = createFree(at, numbered(tempName), 0644, 100);
+  if (!temp.fd.ok()) {
+    *why = temp.why;
+    return false;
+  }
+  const QByteArray tempLocal = QFile::encodeName(temp.name);
+  const auto dropTemp = [&] { actOnOwnFile(at, temp.name, temp.st.st_dev, temp.st.st_ino); };
+  QString writeWhy;
+  if (!writeWhole(temp.fd.get(), bytes, &writeWhy)) {
+    *why = writeWhy;
+    temp.fd.reset();
+    dropTemp();
+    return false;
+  }
+  temp.fd.reset();
+  // Nothing at the name: a rename that replaces nothing. Something came
+  // there meanwhile: it is looked at as below.
+  if (moveNoReplace(at, temp.name, at, name)) return true;
+  if (errno != EEXIST) {
+    *why = QStringLiteral("%1 cannot be put at %2: %3").arg(temp.name, name, errorText(errno));
+    dropTemp();
+    return false;
+  }
+  if (::renameat2(at, tempLocal.constData(), at, local.constData(), RENAME_EXCHANGE) != 0) {
+    *why = QStringLiteral("%1 cannot be exchanged with %2: %3").arg(temp.name, name, errorText(errno));
+    dropTemp();
+    return false;
+  }
+  // What was at the name is at the temporary name now, the new file at the
+  // name. Looked at through a descriptor opened without following a link.
+  Plain out = openPlainIn(at, temp.name);
+  if (out.fd.ok() && plainOfOneName(out.st)) {
+    out.fd.reset();
+    const OwnAct act = actOnOwnFile(at, temp.name, out.st.st_dev, out.st.st_ino);
+    if (act.result != OwnAct::Done && act.result != OwnAct::Absent)
+      qWarning("own files: the file %s replaced is left at %s: %s", qUtf8Printable(name), qUtf8Printable(temp.name),
+               qUtf8Printable(act.why));
+    return true;
+  }
+  struct stat came {};
+  if (out.fd.ok())
+    came = out.st;
+  else if (::fstatat(at, tempLocal.constData(), &came, AT_SYMLINK_NOFOLLOW) != 0)
+    came.st_mode = 0;
+  *why = notReplacedWhy(name, came);
+  out.fd.reset();
+  // Put back: it goes to its name again, the new file to the temporary one,
+  // where it is removed (proved to be the file made).
+  if (::renameat2(at, tempLocal.constData(), at, local.constData(), RENAME_EXCHANGE) == 0) {
+    dropTemp();
+  } else {
+    *why += QStringLiteral("; it could not be put back (%1): it is at %2, and %3 holds the new file")
+                .arg(errorText(errno), temp.name, name);
+  }
+  return false;
+}
+
 }  // namespace os::ownfiles

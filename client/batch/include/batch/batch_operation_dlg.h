@@ -282,6 +282,9 @@ class BatchOperationDlg : public DropShadowWidget {
   QSet<QString> m_downloadKeys;
   QMap<QString, int> m_uploadRuns;  // uploads started per device (a deadline knows its own)
   QMap<QString, int> m_downloadRuns;  // downloads started per device, likewise
+  // The file each device's configuration download was given (a name nothing
+  // was at), which its row names once the file is written.
+  QMap<QString, QString> m_downloadFiles;
   int cloudHandledCount = 0;
   QSet<QString> cloudCountedKeys;  // devices of the pass already counted
   QSet<QString> cloudHandedOver;   // devices of the pass given an upload

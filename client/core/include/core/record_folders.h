@@ -120,11 +120,21 @@ bool markIndexMinute(const QString &dayPath, int minute, char letter);
 // NUL, padded with 'C' to 1440 (a missing or unreadable file gives 1440 'C').
 QByteArray loadDayIndexText(const QString &dayPath);
 // Writes text (1440 bytes) at the start of the day's record.idx, keeping any
-// bytes the file holds beyond 1440, through a temporary file and a rename, so
-// a crash leaves the old or the new index. False when it cannot be written
-// or its sync to the disk fails (the old index is then left as it was), with
-// the reason in *error when given.
-bool storeDayIndexText(const QString &dayPath, const QByteArray &text, std::string *error = nullptr);
+// bytes the file holds beyond 1440 (up to kIndexKeptMax in all), through a
+// new file (record.idx.tmp, numbered when taken) written whole and synced,
+// so a crash leaves the old or the new index. The day folder (dayPath, below
+// root) is reached from the storage root root by descriptor, no link
+// followed. The index is replaced only when what is at its name is a plain
+// file of one name, or nothing; a link (never written through), a folder, a
+// file of other names stays as it is. False when it cannot be written, its
+// sync to the disk fails or its name holds something else (the old index is
+// then left as it was), with the reason in *error when given.
+constexpr qint64 kIndexKeptMax = 4 << 20;
+bool storeDayIndexText(const QString &root, const QString &dayPath, const QByteArray &text,
+                       std::string *error = nullptr);
+// The names the index's new file takes while it is written ("record.idx.tmp",
+// "record.idx_2.tmp", ...): the program's own, left behind only by a crash.
+bool isDayIndexTempName(const QString &name);
 // A day folder's name: exactly 8 digits forming a valid date (yyyyMMdd);
 // other decimal digits (an earlier run's name) read as the same.
 bool isDayFolderName(const QString &name);

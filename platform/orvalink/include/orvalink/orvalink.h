@@ -421,8 +421,10 @@ int OL_Loc_SendCommand(int loginHandle, int code, int arg, const char *text, int
  *  - then the device's verdict as an answer: code 1009 for firmware, 1001
  *    for a configuration, result 0 (taken) or -1 (refused); a device that
  *    takes a firmware restarts (events 2, then 4 when it is back);
- *  - a download: event 16 once the target file is written (whole, by
- *    rename), else event 17, also when the device sent no file within
+ *  - a download: event 16 once the target file is written (whole, to a new
+ *    file of its folder renamed to the target's name; a name that is taken,
+ *    a link among them, is never replaced nor written through: the caller
+ *    picks a free one), else event 17, also when the device sent no file within
  *    config.answer_ms, or at once when the control connection is lost (before
  *    its event 2). A new download of the login replaces one still out;
  *    the file the device sends for the replaced request is not taken;

@@ -217,4 +217,18 @@ struct OwnFileHooks {
 };
 OwnFileHooks& ownFileHooks();
 
+// The program's own file of a fixed name in the folder at (a day's index),
+// replaced by a file that holds bytes: written whole (and synced) to a new
+// file of that folder (createFree at numbered(tempName)), then put at name
+// only when what is there is a plain file of one name (link count 1) or
+// nothing. Put there with a rename that replaces nothing when the name is
+// free, else by an exchange (RENAME_EXCHANGE) whose outcome is looked at
+// through a descriptor: what came out is removed through actOnOwnFile with
+// the identity that descriptor gives when it is a plain file of one name,
+// and put back at name by a second exchange when it is anything else (a
+// link, a folder, a FIFO, a file of other names). Never written through a
+// link. False (why says why) leaves what is at name as it was, and no new
+// file behind.
+bool replacePlainFile(int at, const QString& name, const QString& tempName, const QByteArray& bytes, QString* why);
+
 }  // namespace os::ownfiles
