@@ -397,6 +397,46 @@ TEST_F(KalwatchTest, ChildEndedBySignalIsNotStartedAgain) {
   EXPECT_EQ(starts(), 1);
 }
 
+// The start makes the data root private: the program's own files and folders
+// lose group and other access, and nothing else does. A user's file
+// hard-linked into the root (under a name of the program's or another), a
+// link to a user's file and a FIFO at the program's names keep their modes,
+// and the start goes on (here to its refusal of the program name).
+TEST_F(KalwatchTest, StartKeepsTheDataRootPrivateAndLeavesTheUsersFilesAlone) {
+  const std::string root = dir_ + "/root";
+  ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((root + "/picture").c_str(), 0755), 0);
+  auto makeFile = [](const std::string& path) {
+    std::ofstream(path) << "the user's";
+    return ::chmod(path.c_str(), 0644) == 0;
+  };
+  ASSERT_TRUE(makeFile(root + "/kalmora.ini"));
+  for (const char* name : {"notes.txt", "photo.jpg", "diary.txt"}) ASSERT_TRUE(makeFile(dir_ + "/" + name));
+  ASSERT_EQ(::link((dir_ + "/notes.txt").c_str(), (root + "/notes.txt").c_str()), 0);
+  ASSERT_EQ(::link((dir_ + "/photo.jpg").c_str(), (root + "/Kalmora.db").c_str()), 0);
+  ASSERT_EQ(::symlink((dir_ + "/diary.txt").c_str(), (root + "/kalmora.log").c_str()), 0);
+  ASSERT_EQ(::mkfifo((root + "/kalmora.alive").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod((root + "/picture").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((root + "/kalmora.alive").c_str(), 0644), 0);
+
+  ::setenv("KALMORA_HOME", root.c_str(), 1);
+  const int rc = std::system(("timeout 20 '" + dir_ + "/kalwatch' ../kalmora 2> /dev/null").c_str());
+  ::setenv("KALMORA_HOME", dir_.c_str(), 1);
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 2);  // it got past the privacy to the name it refuses
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 01000u;
+  };
+  EXPECT_EQ(mode(root), 0700u);
+  EXPECT_EQ(mode(root + "/picture"), 0700u);
+  EXPECT_EQ(mode(root + "/kalmora.ini"), 0600u);
+  EXPECT_EQ(mode(dir_ + "/notes.txt"), 0644u);
+  EXPECT_EQ(mode(dir_ + "/photo.jpg"), 0644u);
+  EXPECT_EQ(mode(dir_ + "/diary.txt"), 0644u);
+  EXPECT_EQ(mode(root + "/kalmora.alive"), 0644u);
+}
+
 // A data root that cannot be made (here: under a file) ends the watchdog at
 // once with its reason: the client would refuse to start there, and a
 // watchdog restarting it would only repeat the refusal.
