@@ -19,7 +19,7 @@ the helper itself) that does one another way:
   - create: fopen / freopen with a mode that writes ("w" or "a", or a mode that is not a literal),
     open / openat / creat with O_TRUNC, or with O_CREAT without O_EXCL, std::ofstream, QSaveFile,
     QFile::copy, the open() of a file with WriteOnly, ReadWrite, Append or Truncate and without
-    NewOnly, truncate() by path;
+    NewOnly, truncate() by path, a QImage or QPixmap saved by its path;
   - mode: chmod / chown / lchown / fchmodat / fchownat by path, QFile::setPermissions,
     std::filesystem::permissions.
 
@@ -81,7 +81,9 @@ TAKEN = re.compile(r'&\s*(?:::\s*|std\s*::\s*)?(remove|rename|unlink|unlinkat|re
 OFSTREAM = re.compile(r'(?<![\w:])(?:std\s*::\s*)?(ofstream)\b(?!\s*[&*>])')
 SAVEFILE = re.compile(r'\bQSaveFile\b(?!\s*[&*>])')
 MEMBER = re.compile(r'(' + ID + r'|\))\s*(?:\.|->)\s*(remove|rename|rmdir|rmpath|open|setPermissions|'
-                    r'copy|moveToTrash|resize|removeRecursively)\s*\(')
+                    r'copy|moveToTrash|resize|removeRecursively|save)\s*\(')
+PICTURE_TYPES = r'(?:QImage|QPixmap|QPicture)'
+PICTURE_CALL = re.compile(r'(?:\bgrab|\btoImage|\bQImage|\bQPixmap)\s*\([^()]*\)\s*$')
 TEMP_OBJECT = re.compile(r'\b(QFile|QSaveFile|QTemporaryFile|QDir)\s*\([^()]*(?:\([^()]*\)[^()]*)*\)\s*$')
 
 
@@ -303,10 +305,18 @@ def acts_of(text, context=lambda: ''):
             other.add(m.group(2))
     other |= new_of(decls, NOT_FILES)
     file_names -= other
+    picture_names = typed_names(decls, PICTURE_TYPES)
     for m in MEMBER.finditer(bare):
         name, member = m.group(1), m.group(2)
         kind = receiver_kind(bare, m.start(1), name, file_names, dir_names)
         args = call_args(code, m.end() - 1)
+        if member == 'save':
+            # A picture saved by its path (QImage::save opens the path WriteOnly|Truncate);
+            # saved into a device (&buffer) it writes no file.
+            picture = name in picture_names if name != ')' else bool(PICTURE_CALL.search(bare[:m.start(1) + 1]))
+            if picture and not args.lstrip().startswith('&'):
+                hits.append((m.start(2), 'QImage::save by path'))
+            continue
         if member == 'removeRecursively':
             hits.append((m.start(2), 'QDir::removeRecursively'))
         elif member == 'open':

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSaveFile>
 
 #include <fcntl.h>
@@ -36,6 +37,7 @@ void qfileOpen(const QString& p) {
 }
 void byPath(const char* p) { ::chmod(p, 0600); }
 void listedOne(const QString& p) { QFile::remove(p); }
+void pictureSave(const QImage& image, const QString& p) { image.save(p); }
 
 void safely(const QString& p, int d, const char* a, const char* b, std::vector<int>& v) {
   QFile f(p);
@@ -52,6 +54,8 @@ void safely(const QString& p, int d, const char* a, const char* b, std::vector<i
   QStringList names;
   names.removeAll(p);
   ::fchmod(d, 0600);
+  QImage picture;
+  picture.save(&buffer, "PNG");
   // QFile::remove(p) in a comment, and "unlink(p)" in a text, are no acts.
   const char* text = "rename(a, b)";
   (void)text;
