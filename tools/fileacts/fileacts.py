@@ -324,6 +324,9 @@ def acts_of(text, context=lambda: ''):
             # show, opened with QIODevice's modes; never a buffer, socket or process.
             if name in other or kind == 'dir' or not WRITE_MODE.search(args) or 'NewOnly' in args:
                 continue
+            parts = split_args(args)
+            if len(parts) >= 2 and not WRITE_MODE.search(parts[0]) and not re.search(r'::|Only|Append', parts[0]):
+                continue  # open(fd, mode): a file already made, by its descriptor
             if kind != 'file' and not re.search(r'\b(QIODevice|QFile|QFileDevice)\s*::', args):
                 continue
             hits.append((m.start(2), 'QFile::open for writing without NewOnly'))

@@ -42,6 +42,8 @@ void pictureSave(const QImage& image, const QString& p) { image.save(p); }
 void safely(const QString& p, int d, const char* a, const char* b, std::vector<int>& v) {
   QFile f(p);
   f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+  QFile byDescriptor;
+  byDescriptor.open(d, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QFile in(p);
