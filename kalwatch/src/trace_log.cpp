@@ -113,6 +113,10 @@ int TraceLog::openTrace(bool mayTurn) {
     ownfiles::NewFile made =
         ownfiles::createFree(folder.get(), [name](int n) { return n == 1 ? name : QString(); }, 0600, 1);
     if (made.fd.ok()) return ::dup(made.fd.get());
+    if (errno != EEXIST) {
+      error = errno;  // the folder takes no new file (read-only, full)
+      break;
+    }
     // Taken meanwhile: what is there now is opened, or refused, as above.
   }
   if (fd < 0) {
