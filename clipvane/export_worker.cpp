@@ -26,6 +26,7 @@
 #include "globals.h"
 #include "log.h"
 #include "my_event.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 #include "vidaplay/annexb.h"
 
@@ -37,7 +38,10 @@ const Mp4Api* g_mp4 = &kRealMp4;
 int renameNoReplace(const char* from, const char* to) {
   return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
-const PublishCalls kRealPublish = {&renameNoReplace, &::link, &::rename};
+int createNew(const char* to) {
+  return ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+}
+const PublishCalls kRealPublish = {&renameNoReplace, &::link, &createNew};
 const PublishCalls* g_publish = &kRealPublish;
 
 // State of the running export; one export at a time. Guarded by g_stateMutex,
@@ -295,28 +299,98 @@ void unlockPartFile() {
   g_state.partLockFd = -1;
 }
 
+// The part file's identity (the file this export made and holds locked) and
+// its folder, for the acts that take its name away.
+struct PartFile {
+  os::ownfiles::Fd folder;
+  QString name;
+  struct stat id {};
+  bool known = false;
+};
+
+PartFile partFileOf(const QString& part, int partFd) {
+  PartFile p;
+  const QFileInfo info(part);
+  int error = 0;
+  p.folder = os::ownfiles::openFolder(info.absolutePath(), &error);
+  p.name = info.fileName();
+  p.known = p.folder.ok() && partFd >= 0 && ::fstat(partFd, &p.id) == 0;
+  return p;
+}
+
+// The part's bytes copied whole into a new file made at to (never over
+// anything: EEXIST when the name is taken), then the part's name taken away.
+// 0, or -1 with errno; a copy cut short goes again.
+int copyToNew(const PartFile& p, int partFd, const QByteArray& to) {
+  const int out = g_publish->createNew(to.constData());
+  if (out < 0) return -1;
+  struct stat made {};
+  bool ok = ::fstat(out, &made) == 0;
+  std::vector<char> buffer(1 << 16);
+  for (off_t at = 0; ok;) {
+    const ssize_t n = ::pread(partFd, buffer.data(), buffer.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        if (w == 0) errno = ENOSPC;
+        ok = false;
+      } else {
+        done += w;
+      }
+    }
+    at += n;
+  }
+  ok = ok && ::fsync(out) == 0;
+  const int error = errno;
+  ::close(out);
+  const QString toName = QFileInfo(QFile::decodeName(to)).fileName();
+  if (!ok) {
+    os::ownfiles::actOnOwnFile(p.folder.get(), toName, made.st_dev, made.st_ino);
+    errno = error;
+    return -1;
+  }
+  const os::ownfiles::OwnAct gone = os::ownfiles::actOnOwnFile(p.folder.get(), p.name, p.id.st_dev, p.id.st_ino);
+  if (gone.result != os::ownfiles::OwnAct::Done)
+    LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: publishFile(), %s stays next to its copy: %s",
+             p.name.toUtf8().constData(), gone.why.toUtf8().constData());
+  return 0;
+}
+
 // Moves the closed part file to its export name, never over another file
 // (another export may have taken the name meanwhile: the next free one of the
 // name the file was wanted under). False when the file keeps its part name.
-bool publishFile(const QString& part, QString target, const QString& wanted, bool anyFrame) {
+// partFd: the part file, open and locked since it was made.
+bool publishFile(const QString& part, QString target, const QString& wanted, bool anyFrame, int partFd) {
   const QByteArray from = QFile::encodeName(part);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QByteArray to = QFile::encodeName(target);
     int r = g_publish->renameNoReplace(from.constData(), to.constData());
     if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
       // A file system without the no-replace rename: a hard link takes the
-      // name (refused when anything is there), then the part name goes.
+      // name (refused when anything is there), then the part name goes (only
+      // while it is still the part file).
+      const PartFile p = partFileOf(part, partFd);
+      if (!p.known) {
+        LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: publishFile(), %s is not known as this export's file",
+                 part.toUtf8().constData());
+        return false;
+      }
       r = g_publish->link(from.constData(), to.constData());
       if (r == 0) {
-        if (::unlink(from.constData()) != 0)
+        const os::ownfiles::OwnAct gone = os::ownfiles::actOnOwnFile(p.folder.get(), p.name, p.id.st_dev, p.id.st_ino);
+        if (gone.result != os::ownfiles::OwnAct::Done)
           LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: publishFile(), %s stays next to its file: %s",
-                   part.toUtf8().constData(), std::strerror(errno));
+                   part.toUtf8().constData(), gone.why.toUtf8().constData());
       } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) {
-        // Nor hard links (FAT and the like): the name is looked at first.
-        if (entryExists(target))
-          errno = EEXIST;
-        else
-          r = g_publish->rename(from.constData(), to.constData());
+        // Nor hard links (FAT and the like): the bytes go into a new file
+        // made at the name, which takes nothing that is there.
+        r = copyToNew(p, partFd, to);
       }
     }
     if (r == 0) {
@@ -348,7 +422,8 @@ bool closeFile() {
   g_state.mp4Created = false;
   const bool ok = g_mp4->close() == 0;
   if (!ok) LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: closeFile(), MP4 close failed");
-  const bool named = publishFile(g_state.partPath, g_state.finalPath, g_state.wantedPath, g_state.fileFrames > 0);
+  const bool named =
+      publishFile(g_state.partPath, g_state.finalPath, g_state.wantedPath, g_state.fileFrames > 0, g_state.partLockFd);
   unlockPartFile();
   g_state.fileFrames = 0;
   return ok && named;

@@ -59,12 +59,13 @@ void SetMp4ApiForTest(const Mp4Api* api);  // null restores the real writer
 
 // The calls that give a closed file its name, replaceable by tests: the
 // rename that never replaces, and on file systems that refuse it a hard link
-// (the part name then removed), or where links are refused too a rename once
-// the name was seen free.
+// (the part name then taken away), or where links are refused too a new file
+// made at the name (O_EXCL, never through a link: an open descriptor, or -1
+// with errno) that the part's bytes are copied into.
 struct PublishCalls {
   int (*renameNoReplace)(const char* from, const char* to);
   int (*link)(const char* from, const char* to);
-  int (*rename)(const char* from, const char* to);
+  int (*createNew)(const char* to);
 };
 void SetPublishCallsForTest(const PublishCalls* calls);  // null restores the real calls
 

@@ -876,8 +876,8 @@ TEST_F(ExportWorker, AnotherExportTakingTheNameAtTheSameMomentMovesThisOneToTheN
 
 // A file system without the rename that never replaces: the file still never
 // takes a name that another export's file took after the refusal, just before
-// the name is given. Where hard links are refused as well, it is named by a
-// plain rename once the name is seen free.
+// the name is given. Where hard links are refused as well, its bytes go into
+// a new file made at a free name, the same way never over another's file.
 namespace {
 std::function<void(const char* to)> g_beforeNaming;
 int refusedRenameNoReplace(const char*, const char*) {
@@ -892,12 +892,12 @@ int refusedLink(const char*, const char*) {
   errno = EPERM;
   return -1;
 }
-int watchedRename(const char* from, const char* to) {
+int watchedCreate(const char* to) {
   if (g_beforeNaming) g_beforeNaming(to);
-  return ::rename(from, to);
+  return ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
-const PublishCalls kNoRenameNoReplace = {&refusedRenameNoReplace, &watchedLink, &watchedRename};
-const PublishCalls kNoRenameNoReplaceNorLinks = {&refusedRenameNoReplace, &refusedLink, &watchedRename};
+const PublishCalls kNoRenameNoReplace = {&refusedRenameNoReplace, &watchedLink, &watchedCreate};
+const PublishCalls kNoRenameNoReplaceNorLinks = {&refusedRenameNoReplace, &refusedLink, &watchedCreate};
 }  // namespace
 
 TEST_F(ExportWorker, WithoutTheNoReplaceRenameAFileNeverTakesANameTakenMeanwhile) {
@@ -912,6 +912,7 @@ TEST_F(ExportWorker, WithoutTheNoReplaceRenameAFileNeverTakesANameTakenMeanwhile
       {"hard links: the other's file comes first", &kNoRenameNoReplace, true, x1},
       {"hard links: the name is free", &kNoRenameNoReplace, false, x},
       {"neither: the name is free", &kNoRenameNoReplaceNorLinks, false, x},
+      {"neither: the other's file comes first", &kNoRenameNoReplaceNorLinks, true, x1},
   };
   auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 12));

@@ -1,5 +1,11 @@
 #include "trace_log.h"
 
+#include "os/own_files.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +16,8 @@
 #include <ctime>
 
 namespace kalwatch {
+
+namespace ownfiles = os::ownfiles;
 
 void TraceLog::write(int level, const char* format, ...) {
   va_list args;
@@ -31,10 +39,7 @@ void TraceLog::vwrite(int level, const char* format, va_list args) {
   line[199] = '\0';  // a line holds at most 199 characters
 
   if (level > threshold_) return;
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0 && st.st_size > kMaxBytes)
-    std::rename(path_.c_str(), (path_ + ".1").c_str());
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int fd = openTrace(true);
   if (fd < 0) {
     const int error = errno;
     std::fputs("Kalwatch Open logCrash.txt failured!\n", stdout);
@@ -70,6 +75,75 @@ void TraceLog::vwrite(int level, const char* format, va_list args) {
   }
   ::close(fd);
   lost(line, error);
+}
+
+namespace {
+
+// The folder of a path and its last name.
+void splitPath(const std::string& path, QString* folder, QString* name) {
+  const size_t slash = path.rfind('/');
+  *folder = slash == std::string::npos ? QStringLiteral(".")
+                                       : QString::fromStdString(slash == 0 ? std::string("/") : path.substr(0, slash));
+  *name = QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+int TraceLog::openTrace(bool mayTurn) {
+  // The trace's folder is reached as the path names it (the user's links on
+  // the way followed); the trace itself is never written through a link,
+  // never waited on (a FIFO without a reader at its name), a file only when
+  // it has one name, and made only where nothing is at its name.
+  QString folderPath, name;
+  splitPath(path_, &folderPath, &name);
+  int error = 0;
+  ownfiles::Fd folder = ownfiles::openFolder(folderPath, &error);
+  if (!folder.ok()) {
+    errno = error;
+    return -1;
+  }
+  const QByteArray local = QFile::encodeName(name);
+  int fd = -1;
+  error = ENOENT;
+  for (int attempt = 0; attempt < 3 && fd < 0 && error == ENOENT; ++attempt) {
+    fd = ::openat(folder.get(), local.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) break;
+    error = errno;
+    if (error != ENOENT) break;
+    ownfiles::NewFile made =
+        ownfiles::createFree(folder.get(), [name](int n) { return n == 1 ? name : QString(); }, 0600, 1);
+    if (made.fd.ok()) return ::dup(made.fd.get());
+    if (errno != EEXIST) {
+      error = errno;  // the folder takes no new file (read-only, full)
+      break;
+    }
+    // Taken meanwhile: what is there now is opened, or refused, as above.
+  }
+  if (fd < 0) {
+    errno = error;
+    return -1;
+  }
+  // A terminal, /dev/null and the like, or a FIFO with a reader, take the
+  // lines as they are; a file hard-linked from elsewhere is not the trace's.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISBLK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink != 1)) {
+    error = S_ISREG(st.st_mode) ? EMLINK : EINVAL;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode) || !mayTurn || st.st_size <= kMaxBytes) return fd;
+  // Past its size the trace becomes the one old copy (name.1): an old copy
+  // that is a plain file of one name (what an earlier turn left) goes first;
+  // anything else there stays, and the trace goes on growing instead.
+  ::close(fd);
+  const QString old = name + QStringLiteral(".1");
+  struct stat oldSt {};
+  if (ownfiles::statIn(folder.get(), old, &oldSt) && S_ISREG(oldSt.st_mode) && oldSt.st_nlink == 1)
+    ownfiles::actOnOwnFile(folder.get(), old, oldSt.st_dev, oldSt.st_ino);
+  if (!ownfiles::statIn(folder.get(), old, &oldSt))
+    ownfiles::actOnOwnFile(folder.get(), name, st.st_dev, st.st_ino, QStringList{old});
+  return openTrace(false);
 }
 
 void TraceLog::lost(const char* line, int error) {

@@ -9,7 +9,13 @@
 // of them with the file's path and the reason; the file never keeps part of a
 // line, and once it takes lines again its first one counts those it missed.
 // Past 1 MiB the file is moved to
-// "Kalcrash.txt.1" (one old copy kept), so it cannot grow without bound.
+// "Kalcrash.txt.1" (one old copy kept), so it cannot grow without bound. A
+// link at the file's name is not written through, nor a file of more than
+// one name (a user's file hard-linked there): their lines go to the standard
+// error. A FIFO without a reader is not waited on, and the file is made only
+// where nothing is at its name. The old copy it
+// replaces must be a plain file of one name too; anything else at that name
+// stays, and the file then grows on.
 #include <cstdarg>
 #include <string>
 
@@ -28,6 +34,9 @@ class TraceLog {
 
  private:
   void lost(const char* line, int error);
+  // The trace opened for appending (turned to its old copy first when past
+  // its size and mayTurn); -1 with errno when it cannot be.
+  int openTrace(bool mayTurn);
 
   std::string path_;
   int threshold_;

@@ -27,6 +27,7 @@
 
 #include "cloudsim/testing/cloudsim_process.h"
 #include "os/data_root.h"
+#include "trace_log.h"
 #include "os/process.h"
 #include "testenv/wait_until.h"
 
@@ -395,6 +396,120 @@ TEST_F(KalwatchTest, ChildEndedBySignalIsNotStartedAgain) {
             std::string::npos)
       << trace();
   EXPECT_EQ(starts(), 1);
+}
+
+// The start makes the data root private: the program's own files and folders
+// lose group and other access, and nothing else does. A user's file
+// hard-linked into the root (under a name of the program's or another), a
+// link to a user's file and a FIFO at the program's names keep their modes,
+// and the start goes on (here to its refusal of the program name).
+TEST_F(KalwatchTest, StartKeepsTheDataRootPrivateAndLeavesTheUsersFilesAlone) {
+  const std::string root = dir_ + "/root";
+  ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((root + "/picture").c_str(), 0755), 0);
+  auto makeFile = [](const std::string& path) {
+    std::ofstream(path) << "the user's";
+    return ::chmod(path.c_str(), 0644) == 0;
+  };
+  ASSERT_TRUE(makeFile(root + "/kalmora.ini"));
+  for (const char* name : {"notes.txt", "photo.jpg", "diary.txt"}) ASSERT_TRUE(makeFile(dir_ + "/" + name));
+  ASSERT_EQ(::link((dir_ + "/notes.txt").c_str(), (root + "/notes.txt").c_str()), 0);
+  ASSERT_EQ(::link((dir_ + "/photo.jpg").c_str(), (root + "/Kalmora.db").c_str()), 0);
+  ASSERT_EQ(::symlink((dir_ + "/diary.txt").c_str(), (root + "/kalmora.log").c_str()), 0);
+  ASSERT_EQ(::mkfifo((root + "/kalmora.alive").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod((root + "/picture").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((root + "/kalmora.alive").c_str(), 0644), 0);
+
+  ::setenv("KALMORA_HOME", root.c_str(), 1);
+  const int rc = std::system(("timeout -k 5 20 '" + dir_ + "/kalwatch' ../kalmora 2> /dev/null").c_str());
+  ::setenv("KALMORA_HOME", dir_.c_str(), 1);
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 2);  // it got past the privacy to the name it refuses
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 01000u;
+  };
+  EXPECT_EQ(mode(root), 0700u);
+  EXPECT_EQ(mode(root + "/picture"), 0700u);
+  EXPECT_EQ(mode(root + "/kalmora.ini"), 0600u);
+  EXPECT_EQ(mode(dir_ + "/notes.txt"), 0644u);
+  EXPECT_EQ(mode(dir_ + "/photo.jpg"), 0644u);
+  EXPECT_EQ(mode(dir_ + "/diary.txt"), 0644u);
+  EXPECT_EQ(mode(root + "/kalmora.alive"), 0644u);
+}
+
+// The trace file the user names is never written through a link, nor as a
+// file hard-linked from elsewhere (the lines go to the standard error); a
+// FIFO without a reader at its name does not hold the start, and the old copy a full trace turns into replaces only an earlier
+// old copy, never a link put at its name.
+TEST_F(KalwatchTest, ATraceFileTheUserNamesLeavesTheUsersFilesAlone) {
+  const std::string notes = dir_ + "/notes.txt";
+  const std::string trace = dir_ + "/trace.txt";
+  const std::string users = "the user's own text\n";
+  const std::string full(kalwatch::TraceLog::kMaxBytes + 1, 'y');
+  enum Thing { Link, HardLink, Fifo, LinkAtOld, OldCopy };
+  const struct {
+    const char* what;
+    Thing thing;
+    bool written;  // the trace takes the refusal's line
+  } cases[] = {
+      {"a link at the trace's name", Link, false},
+      {"a file hard-linked at the trace's name", HardLink, false},
+      {"a FIFO at the trace's name", Fifo, false},
+      {"a link at the old copy's name of a full trace", LinkAtOld, true},
+      {"an earlier old copy of a full trace", OldCopy, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& p : {trace, trace + ".1", notes}) ::unlink(p.c_str());
+    std::ofstream(notes) << users;
+    switch (c.thing) {
+      case Link:
+        ASSERT_EQ(::symlink(notes.c_str(), trace.c_str()), 0);
+        break;
+      case HardLink:
+        ASSERT_EQ(::link(notes.c_str(), trace.c_str()), 0);
+        break;
+      case Fifo:
+        ASSERT_EQ(::mkfifo(trace.c_str(), 0600), 0);
+        break;
+      case LinkAtOld:
+        std::ofstream(trace) << full;
+        ASSERT_EQ(::symlink(notes.c_str(), (trace + ".1").c_str()), 0);
+        break;
+      case OldCopy:
+        std::ofstream(trace) << full;
+        std::ofstream(trace + ".1") << "an earlier old copy\n";
+        break;
+    }
+    const std::string err = dir_ + "/stderr.txt";
+    const int rc = std::system(
+        ("timeout -k 5 20 '" + dir_ + "/kalwatch' --trace-file '" + trace + "' ../kalmora 2> '" + err + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << rc;
+    EXPECT_EQ(WEXITSTATUS(rc), 2) << "it ends refusing the name, not held";
+    EXPECT_EQ(readFile(notes), users);
+    const std::string said = readFile(err);
+    const std::string refusal = "Kalwatch refuses the program name ../kalmora!";
+    struct stat st {};
+    ASSERT_EQ(::lstat(trace.c_str(), &st), 0);
+    if (c.written) {
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_NE(readFile(trace).find(refusal), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(c.thing == Link ? S_ISLNK(st.st_mode) : c.thing == Fifo ? S_ISFIFO(st.st_mode) : st.st_nlink == 2u,
+                true);
+      EXPECT_NE(said.find("kalwatch: the trace file " + trace + " cannot be written"), std::string::npos) << said;
+      EXPECT_NE(said.find(refusal), std::string::npos) << said;
+    }
+    if (c.thing == LinkAtOld) {
+      ASSERT_EQ(::lstat((trace + ".1").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link at the old copy's name stays";
+    }
+    if (c.thing == OldCopy) {
+      EXPECT_EQ(readFile(trace + ".1"), full) << "the full trace is the old copy now";
+      EXPECT_LT(readFile(trace).size(), 400u);
+    }
+  }
 }
 
 // A data root that cannot be made (here: under a file) ends the watchdog at

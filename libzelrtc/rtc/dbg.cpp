@@ -1,6 +1,10 @@
 // The library's log.
 #include "dbg.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -60,6 +64,29 @@ bool handler_set() {
   return s.handler != nullptr;
 }
 
+// A log file at name, for appending: made new (never through a link), or
+// an earlier run's log of this name (a plain file of one name, opened
+// without following a link or waiting on a FIFO). -1 with errno; EEXIST
+// when what is at the name is something else.
+int open_log(const char* name) {
+  int fd = ::open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  fd = ::open(name, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENXIO || errno == EISDIR) errno = EEXIST;
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    close(fd);
+    errno = EEXIST;
+    return -1;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
 // Opens today's file; lock held by the caller.
 int open_locked(const char* path) {
   FileState& s = fs();
@@ -76,12 +103,29 @@ int open_locked(const char* path) {
   strftime(date, sizeof date, "%Y%m%d", &tmv);
   const std::string base = s.base.empty() ? std::string(path) : s.base;
   char name[512];
-  if (s.counter == 0)
-    snprintf(name, sizeof name, "%s.%s.log", base.c_str(), date);
-  else
-    snprintf(name, sizeof name, "%s.%s.%u.log", base.c_str(), date, s.counter);
-  FILE* f = fopen(name, "a+");
-  if (!f) return errno ? errno : EIO;
+  FILE* f = nullptr;
+  // Where something other than this log is at the day's name (a link, a
+  // FIFO, a file of more than one name) it stays as it is, and the log takes
+  // the next numbered name.
+  for (int tries = 0; !f && tries < 100; ++tries) {
+    if (s.counter == 0)
+      snprintf(name, sizeof name, "%s.%s.log", base.c_str(), date);
+    else
+      snprintf(name, sizeof name, "%s.%s.%u.log", base.c_str(), date, s.counter);
+    const int fd = open_log(name);
+    if (fd < 0) {
+      if (errno != EEXIST) return errno ? errno : EIO;
+      ++s.counter;
+      continue;
+    }
+    f = fdopen(fd, "a");
+    if (!f) {
+      const int error = errno;
+      close(fd);
+      return error ? error : EIO;
+    }
+  }
+  if (!f) return EEXIST;
   s.file = f;
   s.current = name;
   s.mday = tmv.tm_mday;

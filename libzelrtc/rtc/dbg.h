@@ -42,7 +42,11 @@ void dbg_init(int level, int flags);
 int dbg_level();
 int dbg_flags();
 // Closes the current file and opens today's file under the first base path
-// the process gave. Null only closes. 0 or the errno of the failed open.
+// the process gave ("<base>.<yyyymmdd>.log", made new, or appended to when it
+// is an earlier run's log: a plain file of one name). Where something else is
+// at that name (a link, a FIFO, a folder, a file hard-linked from elsewhere)
+// it is left as it is and the next numbered name is taken. Null only closes.
+// 0 or the errno of the failed open.
 int dbg_logfile_set(const char* path);
 void dbg_close();
 void dbg_handler_set(dbg_handler_fn handler, void* arg);

@@ -1,9 +1,10 @@
 // The log: level filter, host handler, files, rotation and re-entry.
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -133,6 +134,79 @@ TEST_F(DbgTest, RotationAndTheFirstBasePathSticks) {
   // A directory that does not exist is not created.
   dbg_reset_for_tests();
   EXPECT_NE(dbg_logfile_set((dir + "/missing/dir/zelrtc").c_str()), 0);
+}
+
+// The day's name of the log is where another program or the user may have
+// put something: a link to a user's file, a file hard-linked from elsewhere,
+// a FIFO or a folder there stays as it is (the link's file keeps its text,
+// nothing waits on the FIFO) and the log goes to the next numbered name. An
+// earlier run's log at the name is appended to.
+TEST_F(DbgTest, WhatIsAtTheDaysNameIsLeftAndTheLogTakesTheNextName) {
+  dbg_init(3, 3);
+  const std::string users = "the user's own text\n";
+  const std::string notes = dir + "/notes.txt";
+  enum Thing { Link, HardLink, Fifo, Folder, EarlierLog };
+  const struct {
+    const char* what;
+    Thing thing;
+  } cases[] = {{"a link to a user's file", Link},
+               {"a user's file hard-linked there", HardLink},
+               {"a FIFO", Fifo},
+               {"a folder", Folder},
+               {"an earlier run's log", EarlierLog}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dbg_reset_for_tests();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path(), ec);
+    { std::ofstream(notes) << users; }
+    const std::string base = dir + "/zelrtc";
+    char date[16];
+    const time_t now = time(nullptr);
+    struct tm tmv;
+    localtime_r(&now, &tmv);
+    strftime(date, sizeof date, "%Y%m%d", &tmv);
+    const std::string day = base + "." + date + ".log";
+    switch (c.thing) {
+      case Link:
+        ASSERT_EQ(::symlink(notes.c_str(), day.c_str()), 0);
+        break;
+      case HardLink:
+        ASSERT_EQ(::link(notes.c_str(), day.c_str()), 0);
+        break;
+      case Fifo:
+        ASSERT_EQ(::mkfifo(day.c_str(), 0600), 0);
+        break;
+      case Folder:
+        ASSERT_EQ(::mkdir(day.c_str(), 0700), 0);
+        break;
+      case EarlierLog:
+        std::ofstream(day) << "an earlier run\n";
+        break;
+    }
+    ASSERT_EQ(dbg_logfile_set(base.c_str()), 0);
+    const std::string file = dbg_current_file_for_tests();
+    if (file.find(date) == std::string::npos) GTEST_SKIP() << "the day turned meanwhile";
+    dbg_printf(3, "RTCMGR: a line of this run");
+    dbg_close();
+    EXPECT_EQ(slurp(notes), users);
+    if (c.thing == EarlierLog) {
+      EXPECT_EQ(file, day);
+      const std::string text = slurp(day);
+      EXPECT_EQ(text.rfind("an earlier run\n", 0), 0u) << text;
+      EXPECT_NE(text.find("a line of this run"), std::string::npos) << text;
+      continue;
+    }
+    EXPECT_EQ(file, base + "." + date + ".1.log");
+    EXPECT_NE(slurp(file).find("a line of this run"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::lstat(day.c_str(), &st), 0);
+    const bool same = c.thing == Link       ? S_ISLNK(st.st_mode)
+                      : c.thing == HardLink ? S_ISREG(st.st_mode) && st.st_nlink == 2
+                      : c.thing == Fifo     ? S_ISFIFO(st.st_mode)
+                                            : S_ISDIR(st.st_mode);
+    EXPECT_TRUE(same) << "what was at the day's name stays";
+  }
 }
 
 // Secrets are masked in every line, at any escape depth, whatever the case of

@@ -6,9 +6,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <unistd.h>
 
 #include "hestq/http_client.h"
 #include "hestq/http_response.h"
+#include "download_file.h"
 
 namespace Hestq {
 
@@ -102,8 +104,11 @@ void HttpDownloader::prepare() {
     } else if (size < m_contentLength) {
       m_request.networkRequest.setRawHeader("Range", QStringLiteral("bytes=%1-").arg(size).toUtf8());
     } else {
+      // Longer than the resource: not this download's part, it starts again
+      // (an earlier download's file of this name emptied, nothing else).
       file.close();
-      file.resize(0);
+      const int fd = openDownloadFile(d.filePath, false);
+      if (fd >= 0) ::close(fd);
       d.presentSize = 0;
     }
   }

@@ -1,6 +1,7 @@
 #include "hestq/http_response.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 #include <QDebug>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 #include "hestq/http_client.h"
 #include "hestq/http_log.h"
+#include "download_file.h"
 
 namespace Hestq {
 
@@ -63,7 +65,7 @@ void HttpResponse::onFinished() {
     // The file counts as downloaded once every byte of it reached the disk:
     // a write or the last flush that failed (a full disk) makes it a failure.
     const bool written = !m_writeFailed && m_file.flush();
-    const QString name = m_file.fileName();
+    const QString name = m_request.downloadOptions.filePath;
     const QString reason = m_file.errorString();
     m_file.close();
     // An answer without a length of its own (its body ends with the
@@ -137,7 +139,7 @@ void HttpResponse::onError(QNetworkReply::NetworkError code) {
     text = QString::fromLatin1(e.valueToKey(code));
   }
   if (m_request.downloadOptions.enabled) {
-    const QString msg = QStringLiteral("Url: %1 file: %2 error: %3").arg(urlText(), m_file.fileName(), text);
+    const QString msg = QStringLiteral("Url: %1 file: %2 error: %3").arg(urlText(), m_request.downloadOptions.filePath, text);
     emit downloadFileError();
     emit downloadFileError(msg);
     if (m_file.isOpen()) m_file.close();
@@ -190,7 +192,7 @@ void HttpResponse::onReadOnceReplyHeader() {
   // followed) never reaches the file: a partial file stays as it was for
   // the next attempt to continue.
   if (statusValue.isValid() && (status < 200 || status > 299)) {
-    m_refusal = QStringLiteral("Url: %1 %2 HTTP status %3").arg(urlText(), m_file.fileName()).arg(status);
+    m_refusal = QStringLiteral("Url: %1 %2 HTTP status %3").arg(urlText(), m_request.downloadOptions.filePath).arg(status);
     return;
   }
   // A server that ignored the range sends the whole resource (200, not 206):
@@ -216,7 +218,7 @@ void HttpResponse::onReadOnceReplyHeader() {
     }
     if (!whole) {
       m_refusal = QStringLiteral("Url: %1 %2 unexpected range \"%3\" for offset %4")
-                      .arg(urlText(), m_file.fileName(), QString::fromLatin1(reply->rawHeader("Content-Range")))
+                      .arg(urlText(), m_request.downloadOptions.filePath, QString::fromLatin1(reply->rawHeader("Content-Range")))
                       .arg(expectedStart);
       return;
     }
@@ -231,22 +233,22 @@ void HttpResponse::onReadOnceReplyHeader() {
   if (toldSize <= 0) toldSize = d.totalSize;
   if (toldSize > 0 && d.maxSize > 0 && toldSize > d.maxSize) {
     m_refusal = QStringLiteral("Url: %1 %2 told size of %3 bytes is larger than the bound of %4 bytes")
-                    .arg(urlText(), m_file.fileName())
+                    .arg(urlText(), m_request.downloadOptions.filePath)
                     .arg(toldSize)
                     .arg(d.maxSize);
     refuseOversized(m_refusal);
     return;
   }
   if (!append) d.presentSize = 0;  // the file starts empty
-  const bool ok = d.filePath.isEmpty() ? false
-                                       : m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
-                                                            : (QIODevice::WriteOnly | QIODevice::Truncate));
+  const int fd = d.filePath.isEmpty() ? -1 : openDownloadFile(d.filePath, append);
+  const bool ok = fd >= 0 && m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+  if (fd >= 0 && !ok) ::close(fd);
   if (ok) {
     m_fileStartSize = startSize;
     m_sizeBound = toldSize > 0 ? std::min(toldSize, d.maxSize > 0 ? d.maxSize : toldSize) : d.maxSize;
   }
   if (!ok) {
-    const QString msg = QStringLiteral("Url: %1 %2 Non-Writable").arg(urlText(), m_file.fileName());
+    const QString msg = QStringLiteral("Url: %1 %2 Non-Writable").arg(urlText(), m_request.downloadOptions.filePath);
     emit downloadFileError();
     emit downloadFileError(msg);
   }
@@ -279,7 +281,7 @@ void HttpResponse::onReadyRead() {
     const qint64 size = m_fileStartSize + m_writtenNow + data.size();
     if (!m_writeFailed && m_sizeBound > 0 && size > m_sizeBound) {
       refuseOversized(
-          QStringLiteral("Url: %1 %2 larger than %3 bytes").arg(urlText(), m_file.fileName()).arg(m_sizeBound));
+          QStringLiteral("Url: %1 %2 larger than %3 bytes").arg(urlText(), m_request.downloadOptions.filePath).arg(m_sizeBound));
       return;
     }
     // After a failed write nothing more goes to the file (it has a hole).
@@ -288,7 +290,7 @@ void HttpResponse::onReadyRead() {
       if (written != data.size()) {
         m_writeFailed = true;
         const QString msg =
-            QStringLiteral("Url: %1 %2 Write failed! %3").arg(urlText(), m_file.fileName(), m_file.errorString());
+            QStringLiteral("Url: %1 %2 Write failed! %3").arg(urlText(), m_request.downloadOptions.filePath, m_file.errorString());
         emit downloadFileError();
         emit downloadFileError(msg);
       } else {
@@ -306,7 +308,9 @@ void HttpResponse::refuseOversized(const QString &text) {
   m_retriesLeft = 0;
   if (m_file.isOpen()) {
     m_file.flush();
-    m_file.resize(m_fileStartSize);
+    // Cut back through the file's own descriptor.
+    const int cut = ::ftruncate(m_file.handle(), m_fileStartSize);
+    (void)cut;  // a file that cannot be cut back is still refused
     m_file.close();
   }
   if (m_request.reply) m_request.reply->abort();

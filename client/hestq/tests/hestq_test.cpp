@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "hestq/http_client.h"
@@ -61,6 +62,19 @@ void leaveAPartialFile(const QString &path) {
   f.open(QIODevice::WriteOnly);
   f.write(resource(1000).left(400));
   f.close();
+}
+
+// A user's file of size bytes at path, and what it holds.
+QByteArray usersBytes(int size) { return QByteArray(size, 'u'); }
+void leaveAUsersFile(const QString &path, int size) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(usersBytes(size));
+  f.close();
+}
+QByteArray contentsOf(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(cannot be read)");
 }
 
 // The download ended as a file error, never as a finished file.
@@ -523,6 +537,44 @@ const ExchangeCase kExchanges[] = {
        QFile f(dir + "/old.bin");
        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
        EXPECT_EQ(f.readAll(), resource(1000));
+     }},
+    // What is at the download's name and is not an earlier download's file
+    // (a link to a user's file, shorter or longer than the resource, or a
+    // user's file hard-linked there) is never written, appended to or cut:
+    // the download is a file error and the user's file keeps its bytes.
+    {"downloadNeverWritesThroughALink",
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/link.bin",
+     [](HttpRequest &r, const QString &dir) {
+       leaveAUsersFile(dir + "/users.txt", 20);
+       QFile::link(dir + "/users.txt", dir + "/link.bin");
+       r.download(dir + "/link.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       expectAFileError(o);
+       EXPECT_EQ(contentsOf(dir + "/users.txt"), usersBytes(20));
+       EXPECT_TRUE(QFileInfo(dir + "/link.bin").isSymLink());
+     }},
+    {"downloadNeverCutsALongerFileThroughALink",
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/long.bin",
+     [](HttpRequest &r, const QString &dir) {
+       leaveAUsersFile(dir + "/users.txt", 5000);
+       QFile::link(dir + "/users.txt", dir + "/long.bin");
+       r.download(dir + "/long.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       expectAFileError(o);
+       EXPECT_EQ(contentsOf(dir + "/users.txt"), usersBytes(5000));
+     }},
+    {"downloadNeverWritesAUsersHardLinkedFile",
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/hard.bin",
+     [](HttpRequest &r, const QString &dir) {
+       leaveAUsersFile(dir + "/users.txt", 20);
+       ::link(QFile::encodeName(dir + "/users.txt").constData(), QFile::encodeName(dir + "/hard.bin").constData());
+       r.download(dir + "/hard.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       expectAFileError(o);
+       EXPECT_EQ(contentsOf(dir + "/users.txt"), usersBytes(20));
      }},
 };
 

@@ -3,6 +3,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/translators.h"
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -48,6 +49,7 @@
 #include "orvalink/orvalink_cloud.h"
 #include "os/data_root.h"
 #include "os/instance_lock.h"
+#include "os/own_files.h"
 #include "os/process.h"
 #include "ostradb/cms_db.h"
 #include "main_window_factories.h"
@@ -790,12 +792,27 @@ void MainWindow::slotCloseApp(bool bRestartApp, QString upgradeFile) {
 
 bool MainWindow::startDownloadedInstaller(const QString& file) {
   QString why;
+  // What is at the name before its check: only that file goes when the check
+  // fails, and only when it is a plain file of one name (a download's).
+  const QFileInfo named(file);
+  int error = 0;
+  os::ownfiles::Fd folder = os::ownfiles::openFolder(named.absolutePath(), &error);
+  struct stat seen {};
+  const bool download = folder.ok() && os::ownfiles::statIn(folder.get(), named.fileName(), &seen) &&
+                        S_ISREG(seen.st_mode) && seen.st_nlink == 1;
   // Only the digest of the same answer vouches for the file.
   if (!verifyInstaller(file, m_pendingUpgradeInfo, &why)) {
     qCWarning(lcMainWindow, "the installer %s is not started: %s", qPrintable(file), qPrintable(why));
-    QFile::remove(file);
-    infoBox(tr("Upgrade"), tr("The downloaded installer failed its check and was deleted (%1). The client keeps running.")
-                               .arg(why));
+    const bool deleted =
+        download && os::ownfiles::actOnOwnFile(folder.get(), named.fileName(), seen.st_dev, seen.st_ino).result ==
+                        os::ownfiles::OwnAct::Done;
+    if (deleted)
+      infoBox(tr("Upgrade"), tr("The downloaded installer failed its check and was deleted (%1). The client keeps running.")
+                                 .arg(why));
+    else
+      infoBox(tr("Upgrade"), tr("The downloaded installer failed its check (%1); %2 is not the client's own download and "
+                                "was left as it is. The client keeps running.")
+                                 .arg(why, QDir::toNativeSeparators(named.absoluteFilePath())));
     return false;
   }
   qCWarning(lcMainWindow, "the downloaded installer is %s", qPrintable(file));

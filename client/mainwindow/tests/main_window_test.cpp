@@ -1,5 +1,7 @@
 // The main window's construction, its wiring to the client core and the hub,
 // its event handling and its close handling.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMenu>
 #include <QCryptographicHash>
@@ -210,7 +212,7 @@ TEST_F(MainWindowTest, ADownloadedInstallerQuitsTheClientOnlyWhenItStarts) {
   offer.fileMd5 = QString::fromLatin1(QCryptographicHash::hash(script, QCryptographicHash::Md5).toHex());
   const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
   const QFile::Permissions plain = QFile::ReadOwner | QFile::WriteOwner;
-  enum Outcome { Deleted, KeptAndShown, Started };
+  enum Outcome { Deleted, KeptAndShown, Started, UsersFileKept };
   const struct {
     const char* name;
     const char* file;
@@ -220,6 +222,7 @@ TEST_F(MainWindowTest, ADownloadedInstallerQuitsTheClientOnlyWhenItStarts) {
     Outcome outcome;
   } cases[] = {
       {"changed after the check", "setup.sh", runnable, true, true, Deleted},
+      {"changed, and a user's file hard-linked at the name", "setup.sh", runnable, true, true, UsersFileKept},
       {"starting installers is off (the default)", "setup.sh", runnable, false, false, KeptAndShown},
       {"a Windows installer with mode 0644", "setup.exe", plain, true, false, KeptAndShown},
       {"a Windows installer even when executable", "setup.exe", runnable, true, false, KeptAndShown},
@@ -236,6 +239,10 @@ TEST_F(MainWindowTest, ADownloadedInstallerQuitsTheClientOnlyWhenItStarts) {
     if (c.changed) f.write("# changed\n");
     f.close();
     f.setPermissions(c.mode);
+    const QString users = dir.path() + "/users-copy";
+    QFile::remove(users);
+    if (c.outcome == UsersFileKept)
+      ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(users).constData()), 0);
     config->setValue(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), c.allowed ? 1 : 0);
     QStringList told;
     MainWindow::setInfoBox([&](QWidget*, const QString&, const QString& text) { told << text; });
@@ -253,8 +260,9 @@ TEST_F(MainWindowTest, ADownloadedInstallerQuitsTheClientOnlyWhenItStarts) {
         EXPECT_NE(g_clientFunction, nullptr);
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told[0].contains("keeps running")) << told[0].toStdString();
-        EXPECT_EQ(QFile::exists(path), c.outcome == KeptAndShown);
-        if (c.outcome == KeptAndShown)
+        EXPECT_EQ(QFile::exists(path), c.outcome == KeptAndShown || c.outcome == UsersFileKept);
+        EXPECT_EQ(told[0].contains("deleted"), c.outcome == Deleted) << told[0].toStdString();
+        if (c.outcome == KeptAndShown || c.outcome == UsersFileKept)
           EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(path))) << told[0].toStdString();
         EXPECT_TRUE(w.newVersionAvailable()) << "the offer stays pending";
       }

@@ -41,6 +41,9 @@
 #include "login/login_globals.h"
 #include "mainwindow/mode_tips.h"
 #include "mainwindow/translators.h"
+#include <unistd.h>
+
+#include "os/autostart.h"
 #include "os/data_root.h"
 #include "ostradb/cms_db.h"
 #include "testenv/text_fit.h"
@@ -999,6 +1002,107 @@ TEST_F(Startup, BootAutomaticFollowsTheAutostartEntryAsWritten) {
     EXPECT_EQ(again->isChecked(), c.after) << "the mark";
     EXPECT_EQ(QFileInfo::exists(desktopFile), c.fileAfter) << desktopFile.toStdString();
     EXPECT_EQ(!told.isEmpty(), c.toldUser) << told.join(" | ").toStdString();
+  }
+}
+
+// "Boot Automatic" writes the program's entry in a folder the user keeps his
+// own files in: a file or a link at a name the entry might take on its way,
+// and a link or a file hard-linked from elsewhere at the entry's own name,
+// stay as they are. An earlier entry of the program's is replaced, and one
+// that cannot be written or removed for the user's file at its name is told.
+TEST_F(Startup, BootAutomaticLeavesTheUsersFilesInTheAutostartFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+  struct RestoreXdg {
+    QByteArray value;
+    bool had;
+    ~RestoreXdg() { had ? qputenv("XDG_CONFIG_HOME", value) : qunsetenv("XDG_CONFIG_HOME"); }
+  } restore{qgetenv("XDG_CONFIG_HOME"), hadXdg};
+  QStringList told;
+  MainWindow::setInfoBox([&](QWidget*, const QString&, const QString& text) { told << text; });
+  struct RestoreFlag {
+    bool value;
+    ~RestoreFlag() { g_autoStartFlag = value; }
+  } restoreFlag{g_autoStartFlag};
+  auto trigger = [this]() {
+    w_->buildMainMenu();
+    for (QAction* a : w_->mainMenu()->actions())
+      if (a->text() == "Boot Automatic") return a->trigger(), true;
+    return false;
+  };
+  auto bytesOf = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(cannot be read)");
+  };
+  const QByteArray users = "the user's own text\n";
+  const QString cfg = dir.path() + "/cfg";
+  const QString folder = cfg + "/autostart";
+  const QString entryFile = folder + "/Kalmora.desktop";
+  const QString elsewhere = dir.path() + "/notes.txt";
+
+  struct Case {
+    const char* what;
+    bool start;         // the flag before the click
+    const char* name;   // the name of the autostart folder the user's thing is at
+    enum { File, Link, HardLink, OldEntry } thing;
+    bool after;         // the flag after the click
+    bool entryWritten;  // the entry holds the program's Exec line afterwards
+  };
+  const Case cases[] = {
+      {"a user's file at the old working name", false, "Kalmora.desktop.tmp", Case::File, true, true},
+      {"a link at the old working name", false, "Kalmora.desktop.tmp", Case::Link, true, true},
+      {"a user's file at the entry's working name", false, ".Kalmora.desktop.new", Case::File, true, true},
+      {"an earlier entry is replaced", false, "Kalmora.desktop", Case::OldEntry, true, true},
+      {"a link at the entry's name, turned on", false, "Kalmora.desktop", Case::Link, false, false},
+      {"a link at the entry's name, turned off", true, "Kalmora.desktop", Case::Link, true, false},
+      {"a hard-linked file at the entry's name, turned off", true, "Kalmora.desktop", Case::HardLink, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told.clear();
+    QDir(dir.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qputenv("XDG_CONFIG_HOME", cfg.toUtf8());
+    {
+      QFile f(elsewhere);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(users) == users.size());
+    }
+    const QString at = folder + "/" + c.name;
+    switch (c.thing) {
+      case Case::File:
+        ASSERT_TRUE(QFile::copy(elsewhere, at));
+        break;
+      case Case::Link:
+        ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(at).constData()), 0);
+        break;
+      case Case::HardLink:
+        ASSERT_EQ(::link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(at).constData()), 0);
+        break;
+      case Case::OldEntry: {
+        QFile f(at);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("[Desktop Entry]\nExec=/old/kalmora\n") > 0);
+        break;
+      }
+    }
+    g_autoStartFlag = c.start;
+    ASSERT_TRUE(trigger());
+    EXPECT_EQ(g_autoStartFlag, c.after);
+    EXPECT_EQ(!told.isEmpty(), c.after == c.start) << told.join(" | ").toStdString();
+    EXPECT_EQ(bytesOf(elsewhere), users) << "the user's file elsewhere";
+    if (c.thing == Case::OldEntry) {
+      EXPECT_FALSE(bytesOf(entryFile).contains("/old/kalmora"));
+    } else {
+      QFileInfo left(at);
+      EXPECT_TRUE(left.exists() || left.isSymLink()) << "the user's thing at " << c.name;
+      if (c.thing == Case::File) EXPECT_EQ(bytesOf(at), users);
+      if (c.thing == Case::Link) EXPECT_EQ(left.symLinkTarget(), elsewhere);
+    }
+    const QString exec = "Exec=" + QString::fromStdString(os::desktopExecQuote(os::executablePath()));
+    EXPECT_EQ(QFileInfo(entryFile).isSymLink() ? false : bytesOf(entryFile).contains(exec.toUtf8()), c.entryWritten)
+        << bytesOf(entryFile).toStdString();
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_LE(names.size(), 2) << names.join(" ").toStdString();  // nothing of the program's left on its way
   }
 }
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/log_categories.h"
 #include "upgrade/first_show.h"
 #include "upgrade/network_reply.h"
 #include "upgrade/upgrade_files.h"
@@ -131,8 +132,8 @@ void DownloadDlg::slotDownloadStatus(QString requestId, int ret, QString errorMs
   if (requestId != m_requestId) return;
   NetworkReply* done = m_networkReply;
   m_networkReply = nullptr;
-  // What a failed transfer left under the installer's name is never kept.
-  if (ret != 0) QFile::remove(m_downloadFile);
+  // A failed transfer never reaches the installer's name: what it wrote goes
+  // with its reply.
   if (ret == NetworkReply::kTooLarge) {
     // Longer than announced: never the installer of this offer.
     setFailed(tr("File corruption"), tr("File corruption"));
@@ -142,18 +143,26 @@ void DownloadDlg::slotDownloadStatus(QString requestId, int ret, QString errorMs
   } else if (ret != 0) {
     setFailed(tr("Download failed, Please check network"), errorMsg);
   } else {
-    checkDownloadMd5(md5);
+    checkDownloadMd5(md5, done);
   }
   if (done) done->deleteLater();
 }
 
-void DownloadDlg::checkDownloadMd5(const QString& md5) {
-  const QFileInfo file(m_downloadFile);
-  const bool sizeOk = m_upgradeInfo.fileSize <= 0 || static_cast<double>(file.size()) == m_upgradeInfo.fileSize;
-  if (m_upgradeInfo.fileMd5.isEmpty() || md5.compare(m_upgradeInfo.fileMd5, Qt::CaseInsensitive) != 0 || !sizeOk) {
-    // A file that failed its check is never kept for a later run.
-    QFile::remove(m_downloadFile);
+void DownloadDlg::checkDownloadMd5(const QString& md5, NetworkReply* done) {
+  const qint64 size = done ? done->received() : -1;
+  const bool sizeOk = m_upgradeInfo.fileSize <= 0 || static_cast<double>(size) == m_upgradeInfo.fileSize;
+  if (!done || m_upgradeInfo.fileMd5.isEmpty() || md5.compare(m_upgradeInfo.fileMd5, Qt::CaseInsensitive) != 0 ||
+      !sizeOk) {
+    // A file that failed its check never takes the installer's name: it goes
+    // with its reply.
     setFailed(tr("File corruption"), tr("File corruption"));
+    return;
+  }
+  QString why;
+  if (!done->publish(&why)) {
+    qCWarning(lcUpgrade, "the installer %s cannot take its name: %s", qPrintable(m_downloadFile), qPrintable(why));
+    const QString text = QCoreApplication::translate("NetworkReply", "File creation failure:%1").arg(m_downloadFile);
+    setFailed(text, text);
     return;
   }
   errorHintLb->setText(downloadedInstallerRunsHere(m_downloadFile) ? tr("Starting installation program, please wait...")

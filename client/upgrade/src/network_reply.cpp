@@ -2,8 +2,75 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QTimer>
+
+#include <unistd.h>
+
+namespace ownfiles = os::ownfiles;
+
+namespace {
+
+// What is at the file's name may be replaced: nothing, or an earlier
+// download (a plain file of one name). st gets what is there.
+bool replaceable(int folder, const QString& name, struct stat* st, bool* present) {
+  *present = ownfiles::statIn(folder, name, st);
+  return !*present || (S_ISREG(st->st_mode) && st->st_nlink == 1);
+}
+
+}  // namespace
+
+bool NetworkReply::makeTemp() {
+  const QFileInfo info(m_filePath);
+  int error = 0;
+  m_folder = ownfiles::openFolder(info.absolutePath(), &error);
+  m_name = info.fileName();
+  if (!m_folder.ok()) return false;
+  struct stat st {};
+  bool present = false;
+  if (!replaceable(m_folder.get(), m_name, &st, &present)) return false;
+  ownfiles::NewFile made =
+      ownfiles::createFree(m_folder.get(), ownfiles::numbered(QStringLiteral(".%1.part").arg(m_name)), 0644, 100);
+  if (!made.fd.ok()) return false;
+  m_temp = made.name;
+  m_tempId = made.st;
+  m_tempMade = true;
+  const int fd = ::dup(made.fd.get());
+  return fd >= 0 && m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+}
+
+void NetworkReply::dropTemp() {
+  if (m_file && m_file->isOpen()) m_file->close();
+  if (!m_tempMade) return;
+  m_tempMade = false;
+  ownfiles::actOnOwnFile(m_folder.get(), m_temp, m_tempId.st_dev, m_tempId.st_ino);
+}
+
+bool NetworkReply::publish(QString* why) {
+  if (!m_tempMade || !m_done) {
+    *why = QStringLiteral("no complete transfer");
+    return false;
+  }
+  struct stat st {};
+  bool present = false;
+  if (!replaceable(m_folder.get(), m_name, &st, &present)) {
+    *why = QStringLiteral("%1 is not an earlier download").arg(m_name);
+    dropTemp();
+    return false;
+  }
+  if (present) {
+    const ownfiles::OwnAct gone = ownfiles::actOnOwnFile(m_folder.get(), m_name, st.st_dev, st.st_ino);
+    if (gone.result != ownfiles::OwnAct::Done && gone.result != ownfiles::OwnAct::Absent) {
+      *why = gone.why.isEmpty() ? QStringLiteral("%1 changed meanwhile").arg(m_name) : gone.why;
+      dropTemp();
+      return false;
+    }
+  }
+  const auto onlyName = [this](int n) { return n == 1 ? m_name : QString(); };
+  m_tempMade = false;  // published, or taken away by publishFree
+  return !ownfiles::publishFree(m_folder.get(), m_temp, m_tempId, onlyName, why).isEmpty();
+}
 
 NetworkReply::NetworkReply(QNetworkReply* reply, const QString& requestId, int timeoutSeconds, const QString& filePath)
     : QObject(nullptr), m_reply(reply), m_requestId(requestId), m_filePath(filePath) {
@@ -12,8 +79,8 @@ NetworkReply::NetworkReply(QNetworkReply* reply, const QString& requestId, int t
   connect(m_timer, &QTimer::timeout, this, &NetworkReply::onTimeout);
   bool fileOk = true;
   if (!filePath.isEmpty()) {
-    m_file = new QFile(filePath);
-    fileOk = m_file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    m_file = new QFile;
+    fileOk = makeTemp();
     m_md5 = new QCryptographicHash(QCryptographicHash::Md5);
   }
   if (!fileOk) {
@@ -41,10 +108,8 @@ NetworkReply::~NetworkReply() {
     if (m_reply->isRunning()) m_reply->abort();
     m_reply->deleteLater();
   }
-  if (m_file) {
-    m_file->close();
-    delete m_file;
-  }
+  dropTemp();
+  delete m_file;
   delete m_md5;
 }
 
@@ -121,7 +186,7 @@ void NetworkReply::onTimeout() {
 
 void NetworkReply::fail(const QString& text, int ret) {
   m_timer->stop();
-  if (m_file) m_file->close();
+  dropTemp();
   m_done = true;
   emit signalDownloadStatus(m_requestId, ret, text, QString(), m_firstPart);
 }

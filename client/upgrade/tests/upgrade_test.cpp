@@ -19,6 +19,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -233,6 +236,32 @@ TEST(InstallerFile, StartingADownloadedInstallerIsOffUnlessSet) {
 
 const QByteArray kInstaller = QByteArray("#!/bin/sh\necho kalmora installer\n") + QByteArray(300000, 'k');
 
+// A file size limit of this process while it is held (writes past it fail
+// with EFBIG instead of a signal): a disk with room for a few bytes only.
+class FileSizeLimit {
+ public:
+  ~FileSizeLimit() { reset(); }
+  bool set(rlim_t bytes) {
+    if (::getrlimit(RLIMIT_FSIZE, &m_saved) != 0) return false;
+    m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lower = m_saved;
+    lower.rlim_cur = bytes;
+    m_held = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    return m_held;
+  }
+  void reset() {
+    if (!m_held) return;
+    ::setrlimit(RLIMIT_FSIZE, &m_saved);
+    ::signal(SIGXFSZ, m_oldHandler);
+    m_held = false;
+  }
+
+ private:
+  struct rlimit m_saved {};
+  void (*m_oldHandler)(int) = SIG_DFL;
+  bool m_held = false;
+};
+
 class CloudUpgrade : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -419,8 +448,8 @@ TEST_F(CloudUpgrade, AFailedTransferLeavesNoPartOfTheFile) {
 
 // An installer that cannot be written is said to be so, with its path, not
 // blamed on the network nor taken as downloaded: the folder cannot be made
-// (a file stands in its place), or the disk takes nothing (the installer's
-// name leads to /dev/full, a full disk), for a large file and for one small
+// (a file stands in its place), or the disk takes no more than a few bytes
+// (a file size limit of the process), for a large file and for one small
 // enough to wait in the file's buffer until it is closed.
 TEST_F(CloudUpgrade, AnInstallerThatCannotBeWrittenSaysSo) {
   const QByteArray small = QByteArray("#!/bin/sh\necho small\n") + QByteArray(2000, 's');
@@ -448,9 +477,10 @@ TEST_F(CloudUpgrade, AnInstallerThatCannotBeWrittenSaysSo) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     g_appDirPath = root.path();
+    FileSizeLimit limit;
     if (c.fullDisk) {
       ASSERT_TRUE(QDir().mkpath(upgradeFilesDir()));
-      ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), installerPath(c.info)));
+      ASSERT_TRUE(limit.set(1000));
     } else {
       QFile stand(upgradeFilesDir());
       ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
@@ -464,6 +494,68 @@ TEST_F(CloudUpgrade, AnInstallerThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(dlg.errorHintLb->text().startsWith(QLatin1String(c.shown))) << dlg.errorHintLb->text().toStdString();
     EXPECT_TRUE(dlg.errorHintLb->text().endsWith(dlg.downloadFile())) << dlg.errorHintLb->text().toStdString();
     EXPECT_TRUE(dlg.retryBtn->isVisible());
+    limit.reset();
+    EXPECT_FALSE(QFileInfo::exists(installerPath(c.info)));
+    if (c.fullDisk) EXPECT_EQ(QDir(upgradeFilesDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                              QStringList()) << "what was written is taken away";
+  }
+  g_appDirPath = savedRoot;
+}
+
+// The installer's name is in a folder of the program's that the user sees:
+// a link there to a user's file, or a user's file hard-linked there, is never
+// written through or over (the download says the file cannot be made and the
+// user's file keeps its bytes), and nothing of the download is left beside
+// it. An earlier download at the name is replaced by the new one.
+TEST_F(CloudUpgrade, AnInstallersNameNeverWritesOverTheUsersFile) {
+  const TUpgradeInfo info = checkWithCore();
+  ASSERT_FALSE(info.downloadUrl.isEmpty());
+  const QString savedRoot = g_appDirPath;
+  const QByteArray users = "the user's own text\n";
+  enum Thing { Link, HardLink, EarlierDownload };
+  const struct {
+    const char* what;
+    Thing thing;
+  } cases[] = {{"a link to a user's file", Link},
+               {"a user's file hard-linked at the name", HardLink},
+               {"an earlier download", EarlierDownload}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    g_appDirPath = root.path();
+    ASSERT_TRUE(QDir().mkpath(upgradeFilesDir()));
+    const QString notes = root.path() + "/notes.txt";
+    {
+      QFile f(notes);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(users) == users.size());
+    }
+    const QString at = installerPath(info);
+    if (c.thing == Link) ASSERT_TRUE(QFile::link(notes, at));
+    if (c.thing == HardLink) ASSERT_EQ(::link(QFile::encodeName(notes).constData(), QFile::encodeName(at).constData()), 0);
+    if (c.thing == EarlierDownload) ASSERT_TRUE(QFile::copy(notes, at));
+    DownloadDlg dlg;
+    QSignalSpy done(&dlg, &DownloadDlg::signalDownloadResult);
+    dlg.show();
+    dlg.startDownload(info);
+    ASSERT_TRUE(waitUntil([&] { return !dlg.isBusy() || done.count() > 0; }, 20000));
+    QFile n(notes);
+    ASSERT_TRUE(n.open(QIODevice::ReadOnly));
+    EXPECT_EQ(n.readAll(), users) << "the user's file";
+    const QStringList names =
+        QDir(upgradeFilesDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(names, QStringList{QFileInfo(at).fileName()});
+    if (c.thing == EarlierDownload) {
+      ASSERT_EQ(done.count(), 1);
+      EXPECT_TRUE(done.at(0).at(0).toBool());
+      QFile f(at);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), kInstaller);
+    } else {
+      EXPECT_EQ(done.count(), 0) << "taken as downloaded";
+      EXPECT_EQ(dlg.errorHintLb->text(), QStringLiteral("File creation failure:") + at);
+      EXPECT_EQ(QFileInfo(at).isSymLink(), c.thing == Link);
+    }
   }
   g_appDirPath = savedRoot;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,12 +147,36 @@ std::string dataRootLockName(const std::string& program, const std::string& root
 
 namespace {
 
-// Takes group and other access away from one entry of ours (no symlink).
-void keepToOwner(const std::string& path) {
+// The names the programs give what they keep directly in the data root: the
+// database (with its journal files, key and the copies set aside), the ini
+// files, the logs and traces, the heartbeat, the recordings journal and the
+// lock files a data root may take.
+bool isOwnFileName(const char* name) {
+  static const char* const kStems[] = {"Kalmora.", "kalmora.", "Kalmora-", "Kalwatch-", "Kalcrash.",
+                                       "ClipvaneConfig.", "recordings."};
+  for (const char* stem : kStems)
+    if (std::strncmp(name, stem, std::strlen(stem)) == 0) return true;
+  return false;
+}
+
+// Takes group and other access away from one entry of the folder at that is
+// the user's own: a folder, or a plain file of one name only (a user's file
+// hard-linked into the root keeps its mode). The mode is set through a
+// descriptor of the entry itself, opened without following a link and
+// without waiting (a FIFO put at the name), once fstat shows what it is.
+void keepToOwner(int at, const char* name, bool folder) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return;
-  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return;
-  if ((st.st_mode & 077) != 0) ::chmod(path.c_str(), st.st_mode & 07700);
+  if (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return;
+  const int fd = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return;
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && now.st_uid == ::geteuid() && (folder ? S_ISDIR(now.st_mode) : S_ISREG(now.st_mode)) &&
+      (folder || now.st_nlink == 1) && (now.st_mode & 077) != 0) {
+    const int done = ::fchmod(fd, now.st_mode & 07700);
+    (void)done;  // a mode that cannot be changed stays: nothing else to do here
+  }
+  ::close(fd);
 }
 
 }  // namespace
@@ -160,25 +185,34 @@ bool makeDataRootPrivate(const std::string& root) {
   ::umask(077);
   if (root.empty()) return false;
   if (canonicalFolder(root) == canonicalFolder(executableDir())) return true;
+  const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat st {};
-  if (::lstat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  if (st.st_uid != ::geteuid()) return (st.st_mode & 077) == 0;
-  if ((st.st_mode & 07777) != 0700 && ::chmod(root.c_str(), 0700) != 0) return false;
+  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  if (st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return (st.st_mode & 077) == 0;
+  }
+  if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
+    ::close(fd);
+    return false;
+  }
   // What earlier runs (or a script with another umask) left in the root: the
-  // files directly in it and the program's own folders.
-  if (DIR* dir = ::opendir(root.c_str())) {
-    while (dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      const std::string path = root + "/" + name;
-      struct stat est {};
-      if (::lstat(path.c_str(), &est) != 0) continue;
-      if (S_ISREG(est.st_mode)) keepToOwner(path);
-    }
+  // program's own files directly in it and its own folders.
+  const int listing = ::dup(fd);
+  if (DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr) {
+    while (dirent* e = ::readdir(dir))
+      if (isOwnFileName(e->d_name)) keepToOwner(fd, e->d_name, false);
     ::closedir(dir);
+  } else if (listing >= 0) {
+    ::close(listing);
   }
   for (const char* folder : {"video", "record", "picture", "CrashDir", "log", "logs", "staging_file"})
-    keepToOwner(root + "/" + folder);
+    keepToOwner(fd, folder, true);
+  ::close(fd);
   return true;
 }
 

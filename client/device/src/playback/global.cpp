@@ -1,5 +1,7 @@
 #include "device/playback/global.h"
 
+#include <sys/stat.h>
+#include <fcntl.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <QThread>
 #include <QWriteLocker>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -369,11 +373,19 @@ void Global::setAppDir(const std::string &dir) {
 }
 
 void Global::secureDatabaseFile() {
-  // The database holds device credentials: owner read and write only.
-  const QString path = QString::fromStdString(m_dbPath);
-  if (!QFile::exists(path)) return;
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                  QFileDevice::WriteUser);
+  // The database holds device credentials: owner read and write only. Set
+  // through the file's own descriptor, opened without following a link or
+  // waiting on a FIFO, and only on a plain file of one name: a link, or a
+  // user's file hard-linked at the name, keeps its mode.
+  const int fd = ::open(m_dbPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+      (st.st_mode & 077) != 0) {
+    const int done = ::fchmod(fd, st.st_mode & 0700);
+    (void)done;  // a mode that cannot be changed stays; the database opens as before
+  }
+  ::close(fd);
 }
 
 void Global::init() {

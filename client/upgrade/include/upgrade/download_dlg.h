@@ -63,7 +63,7 @@ class DownloadDlg : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void checkDownloadMd5(const QString& md5);
+  void checkDownloadMd5(const QString& md5, NetworkReply* done);
   void setFailed(const QString& text, const QString& toolTip);
 
   bool m_firstShow = true;

@@ -10,11 +10,17 @@ namespace os {
 // The entry's file path for an application name (a plain file name).
 std::string autostartEntryPath(const std::string& appName);
 
-// Writes the entry (write-then-rename). False when the folder cannot be made,
-// the name is not a plain file name, or the file cannot be written.
+// Writes the entry: whole to a new file of the autostart folder (reached
+// without following a link), which then takes the entry's name with a rename
+// that replaces nothing, once the entry an earlier run wrote (a plain file of
+// one name) is gone. False when the folder cannot be made, the name is not a
+// plain file name, the file cannot be written, or something else is at the
+// entry's name (a link, a folder, a file hard-linked from elsewhere: it stays).
 bool setAutostart(const std::string& appName, const std::string& exePath);
 
-// Removes the entry; true when none exists afterwards.
+// Removes the entry (a plain file of one name, proved to be the one looked at
+// when it goes); true when none exists afterwards. Anything else at its name
+// stays, and it is false.
 bool removeAutostart(const std::string& appName);
 
 // Reads the program path of the entry. Returns false when the entry cannot be

@@ -54,9 +54,13 @@ std::string canonicalFolder(const std::string& path);
 // Makes the data root and what the program writes into it readable by the user
 // only: the process umask becomes 077 (new files 0600, new folders 0700, also
 // on other storage roots), the root itself 0700, and what earlier runs or a
-// script left there (the files directly in the root and the program's own
+// script left there (the program's own files directly in the root: its
+// database, ini files, logs, traces, heartbeat, journal and locks; and its own
 // folders video, record, picture, CrashDir, logs, staging_file) loses group
-// and other access. The executable's folder (a portable install) keeps its
+// and other access. Each is reached from the root's descriptor without
+// following a link and its mode set through its own descriptor: a link, a
+// FIFO, a file of another name, and a file of more than one name (a user's
+// file hard-linked into the root) keep their modes. The executable's folder (a portable install) keeps its
 // mode, since other users may run the program from it; what is written into
 // it is still private. False when the root's mode could not be made private.
 bool makeDataRootPrivate(const std::string& root);
