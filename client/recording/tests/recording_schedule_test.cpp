@@ -415,6 +415,37 @@ TEST_F(ScheduleTest, RotationRemovesOnlyTheRecordings) {
   EXPECT_EQ(own.readAll(), notes);
 }
 
+// Today's folder named in other digits by an earlier run (under a locale of
+// Arabic digits) is today's: rotation takes the older day and never that
+// one, and gives up once nothing older is left.
+TEST_F(ScheduleTest, TodaysFolderNamedInOtherDigitsIsKeptByRotation) {
+  QTemporaryDir tmp;
+  const QString root = tmp.path() + "/root", cam = root + "/record/cam/";
+  DevInfoPtr dev = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  const QString todayArabic = QString::fromUtf8("\u0662\u0660\u0662\u0666\u0660\u0663\u0660\u0662");  // 20260302
+  makeDay(cam + "20260101", QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+  makeDay(cam + todayArabic, QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+  rt::StopsAtEnd stopper{engine};
+  RecordScheme s = rt::makeScheme("T", {root.toStdString()});
+  rt::addEntry(s, dev.get());
+  store.put(s);
+  setFree(root, GiB + GiB / 2);  // full, and 1 GiB counts as regained
+  ASSERT_EQ(engine.startRecordSchedule("T"), 0);
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(dev.get()); }, 15000));
+
+  nextDiskCheck("T");
+  ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(cam + "20260101"); }, 15000))
+      << "stops: " << stopsSeen().size();
+  EXPECT_TRUE(QFileInfo::exists(cam + todayArabic + "/000000-vv-0.mp4"));
+
+  nextDiskCheck("T");
+  ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("T") == RecordEngine::ScheduleState::EndedItself; }, 15000))
+      << "today's folder in Arabic digits still there: " << QFileInfo::exists(cam + todayArabic);
+  EXPECT_TRUE(QFileInfo::exists(cam + todayArabic + "/000000-vv-0.mp4")) << "rotation took today's folder";
+  ASSERT_EQ(stopsSeen().size(), 1u);
+  EXPECT_EQ(stopsSeen()[0].second, int(RecordEngine::kStopNoSpaceAfterDelete));
+}
+
 // A day whose recordings cannot be removed (here the removal is made to
 // fail: the tests run as root) does not end the rotation: the next oldest day goes
 // instead, and the strategy gives up only when no day can be removed.
