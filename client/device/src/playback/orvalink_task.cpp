@@ -714,7 +714,10 @@ int OrvalinkTask::searchLocalMonth(const char *devId, const char *firstDay, int 
   if (stopped() || !devId || !firstDay) return -1;
   PlayerDevicePtr entry = Global::getInstance()->findLocalDeviceOnSide(devId, side);
   if (!entry) return -1;
-  const QDate first = os::dateFromText(QString::fromUtf8(firstDay).left(8), "yyyyMMdd");
+  // The month as "yyyyMM" or as its first day "yyyyMMdd".
+  QString monthText = QString::fromUtf8(firstDay).left(8);
+  if (monthText.size() == 6) monthText += QLatin1String("01");
+  const QDate first = os::dateFromText(monthText, "yyyyMMdd");
   if (!first.isValid()) return -1;
   const QString folder = QString::fromStdString(entry->getRecordFolderName());
   const bool folderOk = recfolder::isSafeFolderName(folder);
