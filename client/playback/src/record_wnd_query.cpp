@@ -956,6 +956,18 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
 }
 
 void RecordWnd::replayStartFailure(PlayerDevicePtr dev, int r) {
+  if (!dev) return;
+  // The answer of a start refused at once, which waits for the camera's
+  // wake: that start goes on by itself.
+  if (m_replayStarts.count(dev->id) && dev->playState.load() != 0) return;
+  // A battery camera that took the start and then refused it asleep: started
+  // again as after a stall, which waits for its wake.
+  const int view = dev->viewIndex.load();
+  if (r == -304 && isLowPowerPlayerDevice(dev) && dev->isReplay.load() && view >= 0 && view < 4 &&
+      viewDevice(view) == dev) {
+    onRenderTimeout(view);
+    return;
+  }
   const QString msg = replayFailureText(dev, r);
   if (msg.isEmpty()) return;
   stopDeviceReplay(dev);
@@ -982,6 +994,8 @@ QString RecordWnd::replayFailureText(const PlayerDevicePtr &dev, int r) const {
     case -12: msg = tr("No remote permissions, the logged in user does not have corresponding remote permissions"); break;
     case -8: msg = tr("The device support simultaneous playback channels number is full"); break;
     case -7: msg = tr("The current number of previews is full"); break;
+    // Asleep, and not woken (or not to be woken on its road).
+    case -304: msg = getPlayErrorText(-304, dev->sleepTime); break;
     default: break;
   }
   return msg;
