@@ -85,6 +85,12 @@ bool RecordWnd::canPlay(PlayerDevicePtr dev, QString *reason) const {
     if (reason) *reason = tr("invalid device");
     return false;
   }
+  // A camera reached by address that sleeps is no offline one: it is told
+  // asleep (its road has no wake).
+  if ((dev->feature & 8u) && !isCloudPlayerDevicePtr(dev)) {
+    if (reason) *reason = getPlayErrorText(-304, dev->sleepTime);
+    return false;
+  }
   if (!isDeviceAvailable(dev.get())) {
     if (reason) *reason = getPlayErrorText(-302, dev->sleepTime);
     return false;
@@ -191,10 +197,15 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   // picture does not count).
   if (dev == m_curDevice && dev->playState.load() == 0 && dev->pictureShown.load()) return;
   const int own = dev->viewIndex.load();
-  if ((dev->isLive.load() || dev->isReplay.load()) && own >= 0 && own < 4 && viewWidget(own)) {
+  // A view that shows why the device could not play (asleep, away) keeps
+  // it; chosen again once it can play, its day is opened there.
+  const bool refusedBefore = m_refusedShown.count(dev->id) > 0;
+  if ((dev->isLive.load() || dev->isReplay.load()) && own >= 0 && own < 4 && viewWidget(own) &&
+      !(refusedBefore && canPlay(dev))) {
     selectView(own);
     return;
   }
+  m_refusedShown.erase(dev->id);
   int v = -1;
   bool took = false;
   if (own >= 0) {
@@ -239,6 +250,7 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   } else {
     if (QWidget *w = viewWidget(v)) w->repaint();
     dev->isReplay.store(true);
+    m_refusedShown.insert(dev->id);
     bindViewDevice(m_curViewIndex, dev);
     setDownloadControlsEnabled(false, why);
     onUpdatePlayButtons();

@@ -67,6 +67,8 @@ class RecordWndSleepingCamera : public pbtest::RecordWndCloud {
   // the view waits out its time for pictures (its clock moved on).
   void fallAsleepDuringTheReplay(VideoWidget *view, qint64 &ahead) {
     QSignalSpy timeouts(view, &OpenglRender2::renderTimeout);
+    // As a camera does that goes to sleep: it ends its replay, saying so.
+    ASSERT_EQ(sim.control("sleep-ends-replays BAT1 -304"), "{\"ok\":true}");
     ASSERT_EQ(sim.control("sleep BAT1"), "{\"ok\":true}");
     ASSERT_TRUE(waitUntil([&] { return power() == "asleep"; }, 5000)) << power();
     ASSERT_TRUE(waitUntil([&] {

@@ -779,6 +779,8 @@ int OrvalinkTask::handleDeviceEvent(int loginHandle, int eventCode, const char *
     case 4: {
       for (const PlayerDevicePtr &e : {d, l}) {
         e->passwordCorrect = true;
+        // A battery camera reached by address that slept is awake: it logged in.
+        if (!isCloudPlayerDevicePtr(e)) e->feature &= ~8u;
         if (e->online) continue;
         e->online = true;
         if (channelLike) return 0;
@@ -805,6 +807,20 @@ int OrvalinkTask::handleDeviceEvent(int loginHandle, int eventCode, const char *
       }
       return 0;
     case 31:
+      if (t == "-304" && !isCloudPlayerDevicePtr(d)) {
+        // A battery camera reached by address that sleeps: not a wrong
+        // password, asleep (since it was first found so) until it logs in.
+        for (const PlayerDevicePtr &e : {d, l}) {
+          const bool was = e->online || !(e->feature & 8u);
+          e->online = false;
+          if (!(e->feature & 8u)) {
+            e->feature |= 8u;
+            e->sleepTime = QDateTime::currentMSecsSinceEpoch();
+          }
+          if (was && !channelLike) notify(e);
+        }
+        return 0;
+      }
       for (const PlayerDevicePtr &e : {d, l}) {
         e->passwordCorrect = false;
         e->online = false;
