@@ -145,6 +145,15 @@ TEST_F(LocalBatteryCamera, AsleepItIsToldAsleepByItsRemoteConfigurationAndDevice
                         30000))
       << "the day did not play: " << pageTexts(wnd).join(" | ").toStdString();
   EXPECT_FALSE(anyHas(pageTexts(wnd), "has entered a low power state")) << pageTexts(wnd).join(" | ").toStdString();
+
+  // Asleep again during the replay, which it ends saying so: the page tells
+  // it asleep, not a replay that failed for unknown reasons.
+  ASSERT_EQ(sim_.control("sleep-ends-replays " + id_ + " -304"), "{\"ok\":true}");
+  ASSERT_EQ(sim_.control("sleep " + id_), "{\"ok\":true}");
+  EXPECT_TRUE(waitUntil([&] { return anyHas(pageTexts(wnd), "has entered a low power state"); }, 15000))
+      << pageTexts(wnd).join(" | ").toStdString();
+  EXPECT_FALSE(anyHas(pageTexts(wnd), "unknown reasons")) << pageTexts(wnd).join(" | ").toStdString();
+  EXPECT_FALSE(anyHas(pageTexts(wnd), "Device Offline")) << pageTexts(wnd).join(" | ").toStdString();
 }
 
 }  // namespace
