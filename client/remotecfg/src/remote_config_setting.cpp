@@ -351,6 +351,10 @@ void RemoteConfigSetting::waitForAnswer(const QString& text) {
   m_waitPage->setWaitText(text);
   m_stackedWidget->setCurrentWidget(m_waitPage);
   if (m_answerTimer) m_answerTimer->start(deviceAnswerDeadlineMs());
+  // A battery camera reached by address that sleeps answers nothing (its
+  // road cannot wake it): told at once, not at the deadline.
+  if (m_device && !isCloudDevice(m_device) && !getLowPowerRestrictionText(m_device).isEmpty())
+    showReadFailure(QString());
 }
 
 namespace {
