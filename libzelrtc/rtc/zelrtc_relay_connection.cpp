@@ -113,9 +113,10 @@ TcpClient::Dial RelayConnection::MaySend(const Flow& flow) {
                GetConnID(), why.c_str(), flow.Text().c_str());
     return Dial::kLater;
   }
+  const char* refusal = P2PConnection::RefusalOf(flow.destination);
   dbg_printf(DBG_LV_WARNING, "TcpRelay: [%u] Relay named by the peer refused (%s): %s", GetConnID(),
              reach == P2PConnection::Reach::kRefused
-                 ? "not an address a peer may name"
+                 ? (refusal ? refusal : "not an address a peer may name")
                  : "an address of this host, allow-loopback-peers is off",
              flow.Text().c_str());
   return Dial::kRefused;

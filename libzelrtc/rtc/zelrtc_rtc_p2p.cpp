@@ -375,26 +375,33 @@ int P2PConnection::SetLocalDescription(P2PTransport* t) {
   return -1;
 }
 
-bool P2PConnection::IsRefusedTarget(const std::string& ip) {
+const char* P2PConnection::RefusalOf(const std::string& ip) {
   struct sa a;
-  if (sa_set_str(&a, ip.c_str(), 0) != 0) return true;
+  if (sa_set_str(&a, ip.c_str(), 0) != 0) {
+    // An IPv6 spelling fails to parse in a build that reads IPv4 only: it
+    // is refused for that, not for what it names.
+    if (ip.find(':') != std::string::npos) return kRefusedIPv6;
+    return kRefusedNotAddress;
+  }
   if (sa_af(&a) == AF_INET) {
     const uint32_t v = sa_in(&a);  // host order
     const uint32_t top = v >> 24;
     // "This network" (0/8, with the unspecified address), multicast
     // (224/4) and the reserved block with the limited broadcast (240/4).
-    return top == 0 || top >= 224;
+    return top == 0 || top >= 224 ? kRefusedNotUnicast : nullptr;
   }
 #ifdef HAVE_INET6
   if (sa_af(&a) == AF_INET6) {
     uint8_t b[16];
     sa_in6(&a, b);
     static const uint8_t zero[16] = {0};
-    return b[0] == 0xff || memcmp(b, zero, 16) == 0;
+    return b[0] == 0xff || memcmp(b, zero, 16) == 0 ? kRefusedNotUnicast : nullptr;
   }
 #endif
-  return true;
+  return sa_af(&a) == AF_INET6 ? kRefusedIPv6 : kRefusedNotAddress;
 }
+
+bool P2PConnection::IsRefusedTarget(const std::string& ip) { return RefusalOf(ip) != nullptr; }
 
 bool P2PConnection::IsLoopback(const std::string& ip) {
   struct sa a;
@@ -483,7 +490,7 @@ bool P2PConnection::ReadCandidates(const std::string& text, int* launch,
     return false;
   }
   if (added) {
-    size_t read = 0, refused = 0, over = 0;
+    size_t read = 0, notUnicast = 0, ipv6 = 0, notAddress = 0, over = 0;
     const cJSON* e = nullptr;
     cJSON_ArrayForEach(e, arr) {
       // Only the first entries of a message are looked at.
@@ -495,8 +502,8 @@ bool P2PConnection::ReadCandidates(const std::string& text, int* launch,
           port->valueint <= 0 || port->valueint > 65535 || !cJSON_IsNumber(type) ||
           type->valueint < 0 || type->valueint > 255)
         continue;
-      if (IsRefusedTarget(ip->valuestring)) {
-        ++refused;
+      if (const char* why = RefusalOf(ip->valuestring)) {
+        ++(why == kRefusedIPv6 ? ipv6 : why == kRefusedNotUnicast ? notUnicast : notAddress);
         continue;
       }
       bool known = false;
@@ -515,11 +522,12 @@ bool P2PConnection::ReadCandidates(const std::string& text, int* launch,
       peerCandidates_.push_back(c);
       added->push_back(c);
     }
-    if (refused || over || read > limits::kMaxCandidatesPerMessage)
+    if (notUnicast || ipv6 || notAddress || over || read > limits::kMaxCandidatesPerMessage)
       dbg_printf(DBG_LV_WARNING,
-                 "P2PConnection: [%u] Candidates refused: %u not a unicast address, %u beyond "
-                 "the %u kept%s",
-                 ReliableConnId(), unsigned(refused), unsigned(over),
+                 "P2PConnection: [%u] Candidates refused: %u not a unicast address, %u %s, %u %s, "
+                 "%u beyond the %u kept%s",
+                 ReliableConnId(), unsigned(notUnicast), unsigned(ipv6), kRefusedIPv6,
+                 unsigned(notAddress), kRefusedNotAddress, unsigned(over),
                  unsigned(limits::kMaxRemoteCandidates),
                  read > limits::kMaxCandidatesPerMessage
                      ? ", entries of the message beyond the first ones not read"

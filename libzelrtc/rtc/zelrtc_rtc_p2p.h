@@ -167,6 +167,12 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // An IPv6 address is one of them in a build without HAVE_INET6 (none
   // defines it): IPv6 candidates are dropped as they are read.
   static bool IsRefusedTarget(const std::string& ip);
+  // Why a check may never go to ip (one of the texts below), or null when
+  // it may: the log names the true reason.
+  static const char* RefusalOf(const std::string& ip);
+  static constexpr const char* kRefusedNotUnicast = "not a unicast address";
+  static constexpr const char* kRefusedIPv6 = "IPv6, which this build does not reach";
+  static constexpr const char* kRefusedNotAddress = "not an IP address";
   // 127.0.0.0/8, and in a build with HAVE_INET6 also ::1 and the
   // IPv4-mapped form of 127.0.0.0/8.
   static bool IsLoopback(const std::string& ip);

@@ -641,8 +641,22 @@ TEST_F(PeerLimits, IPv6CandidatesAreDroppedAsTheyAreRead) {
       EXPECT_TRUE(P2PConnection::IsRefusedTarget(ip)) << ip;
       text += std::string(R"({"ip":")") + ip + R"(","port":40000,"type":1},)";
     }
+    text += R"({"ip":"224.0.0.251","port":40000,"type":1},)";
     text += R"({"ip":"203.0.113.5","port":40001,"type":0}],"nat":2,"pwd":"peer-credential"})";
-    ASSERT_EQ(conn.p2p.SetRemoteDescription(text), 0);
+    // The log names why each was refused: IPv6 is not reached by this
+    // build, whatever address it names; the multicast one is no unicast.
+    static std::vector<std::string> logged;
+    logged.clear();
+    dbg_handler_set([](int, const char* t, int length, void*) { logged.emplace_back(t, size_t(length)); }, nullptr);
+    const int set = conn.p2p.SetRemoteDescription(text);
+    dbg_handler_set(nullptr, nullptr);
+    ASSERT_EQ(set, 0);
+    std::string refusal;
+    for (const std::string& line : logged)
+      if (line.find("Candidates refused") != std::string::npos) refusal = line;
+    EXPECT_NE(refusal.find("1 not a unicast address, 5 IPv6, which this build does not reach, 0 not an IP address"),
+              std::string::npos)
+        << refusal;
     ASSERT_EQ(conn.p2p.GetPeerCandidates().size(), 1u);
     EXPECT_EQ(conn.p2p.GetPeerCandidates()[0]->ip, "203.0.113.5");
     conn.t->GatherDone();

@@ -56,6 +56,16 @@ bool Connection::send(uint16_t type, const std::string &json, uint32_t requestId
 
 void Connection::shutdown() { shutdownFd(fd_); }
 
+void Connection::setReplayChannel(const std::string &ch) {
+    std::lock_guard<std::mutex> l(replayMutex_);
+    replayChannel_ = ch;
+}
+
+std::string Connection::replayChannel() {
+    std::lock_guard<std::mutex> l(replayMutex_);
+    return replayChannel_;
+}
+
 bool Connection::handshake(std::string &purpose) {
     if (dev_.restarting()) return false;  // still booting: the connection just ends
     uint8_t nonce[kNonceSize];

@@ -116,7 +116,7 @@ std::vector<Slice> parseSchedule(const std::string &text) {
 }
 
 Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
-    : power(s, cfg.power, [this] { dropAll(); }),
+    : power(s, cfg.power, [this] { fallAsleep(); }),
       clock(cfg.clockOffsetMs, cfg.fixedClockMs),
       upload(!cfg.model.empty()    ? cfg.model
              : cfg.type == "nvr"   ? std::string("NVR-SIM")
@@ -215,6 +215,28 @@ void Device::dropAll() {
             if (auto s = w.lock()) all.push_back(s);
     }
     for (auto &c : all) c->shutdown();
+}
+
+void Device::fallAsleep() {
+    const int status = sleepEndsReplays.load();
+    if (status != 0) {
+        std::vector<std::shared_ptr<Connection>> all;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            for (auto &w : conns_)
+                if (auto s = w.lock()) all.push_back(s);
+        }
+        for (auto &c : all) {
+            const std::string ch = c->replayChannel();
+            if (ch.empty()) continue;
+            c->send(STREAM_END, Json()
+                                    .set("status", status)
+                                    .set("answer", "<RESPONSE_PARAM ChannelId=\"" + ch + "\" Result=\"" +
+                                                       std::to_string(status) + "\"/>")
+                                    .dump());
+        }
+    }
+    dropAll();
 }
 
 void Device::broadcastEvent(int code, const std::string &text) {

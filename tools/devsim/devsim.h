@@ -162,6 +162,10 @@ public:
     std::atomic<bool> badHeader{false};
     std::atomic<bool> flood{false};
     std::atomic<int> replayFailStatus{0};
+    // When it falls asleep, a running replay is ended with this status (a
+    // stream end naming its channel) before its connection drops; 0: it
+    // just drops.
+    std::atomic<int> sleepEndsReplays{0};
     std::atomic<int> replayRefuseStatus{0};  // a replay's start refused with it (0: off)
     std::atomic<int> liveRefuseStatus{0};    // a live stream's open refused with it (0: off)
     std::atomic<int> streamLoginStatus{0};   // a stream connection's login refused with it (0: off)
@@ -218,6 +222,9 @@ public:
     // answers once per camera), sent on every control connection.
     void pushAnswer(int code, int status, const std::string &text);
     void dropAll();
+    // The device falls asleep: its running replays end with
+    // sleepEndsReplays (when set), then every connection drops.
+    void fallAsleep();
     std::string statsJson();
 
     // Talk-back sink.
@@ -321,6 +328,9 @@ public:
     void shutdown();
     bool isControl() const { return control_.load(); }
     int fd() const { return fd_; }
+    // The channel text of the replay this connection carries (empty: none).
+    void setReplayChannel(const std::string &ch);
+    std::string replayChannel();
 
 private:
     bool handshake(std::string &purpose);
@@ -335,6 +345,8 @@ private:
     std::mutex writeMutex_;
     std::atomic<bool> control_{false};
     int channelArg_ = -1;
+    std::mutex replayMutex_;
+    std::string replayChannel_;
 };
 
 // Answer texts (shared by control connections and tests).

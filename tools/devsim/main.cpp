@@ -64,6 +64,8 @@
 //   (the logins of stream connections refused with STATUS, the control
 //   connection's taken; 0: off) | talk-delay DEV MS (the talk-back
 //   answers, events 6 to 9, sent MS late; 0: at once) | wake DEV | sleep DEV | release DEV |
+//   sleep-ends-replays DEV STATUS (a fall asleep ends each running replay with
+//   STATUS before the connections drop; 0: they just drop) |
 //   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
 //   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
 //   corrupt-frames DEV [N] (bytes flipped in the next N video frames, 1) |
@@ -105,6 +107,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -185,6 +188,8 @@ Control port (one command a line, one JSON line back):
   (the logins of stream connections refused with STATUS, the control
   connection's taken; 0: off) | talk-delay DEV MS (the talk-back
   answers, events 6 to 9, sent MS late; 0: at once) | wake DEV | sleep DEV | release DEV |
+  sleep-ends-replays DEV STATUS (a fall asleep ends each running replay with
+  STATUS before the connections drop; 0: they just drop) |
   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
   corrupt-frames DEV [N] (bytes flipped in the next N video frames, 1) |
@@ -848,6 +853,14 @@ std::string handleControl(const std::string &line) {
     if (cmd == "never-wakes") {
         if (v != "on" && v != "off") return err("usage: never-wakes DEV on|off");
         d->power.setNeverWakes(v == "on");
+        return ok();
+    }
+    if (cmd == "sleep-ends-replays") {
+        char *end = nullptr;
+        const long status = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || status < INT32_MIN || status > INT32_MAX)
+            return err("usage: sleep-ends-replays DEV STATUS (0: off)");
+        d->sleepEndsReplays = static_cast<int>(status);
         return ok();
     }
     if (cmd == "replay-fail") {

@@ -616,6 +616,7 @@ void StreamSession::run() {
         return;
     }
     chText_ = std::to_string(channel_);
+    if (replay_) conn_.setReplayChannel(chText_);
     conn_.send(
         STREAM_OPENED,
         Json().set("status", 0).set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText_ + "\" Result=\"0\"/>").dump());

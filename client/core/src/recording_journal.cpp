@@ -277,7 +277,9 @@ QString setAside(int dir, const QString& root, const QString& what, const QStrin
 // they hold then, besides this process's own entries, in left.
 QString parsed(const QByteArray& bytes, const Own& own, State* left) {
   *left = State();
-  if (bytes.isEmpty()) return QStringLiteral("it is empty");
+  // A journal that holds nothing (no byte, or blanks only) names nothing
+  // the earlier run recorded: it ended cleanly as far as the journal knows.
+  if (bytes.trimmed().isEmpty()) return QString();
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError)

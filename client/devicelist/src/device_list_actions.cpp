@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/device_registry.h"
+#include "core/error_texts.h"
 #include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "device/live/ptz_control.h"
@@ -1038,6 +1039,15 @@ int MainviewDeviceList::remoteConfig(ORV_DEV_INFO* dev) {
     DevInfoPtr woken = registry() ? registry()->devInfo(key) : nullptr;
     if (!woken) return -3;
     return remoteConfig(woken.get());
+  }
+  // A battery camera reached by address that sleeps takes no request, and
+  // its road cannot wake it: it is told asleep.
+  if (!isCloudDevice(dev)) {
+    const QString asleep = getLowPowerRestrictionText(dev);
+    if (!asleep.isEmpty()) {
+      showNotice(tr("Hint"), asleep);
+      return -3;
+    }
   }
   const int channel = isMultiChannelDevice(dev) ? dev->channelNo - 1 : -1;
   const int rc = isCloudDevice(dev) ? commands().getConfig(dev->devId, 300, "", channel)

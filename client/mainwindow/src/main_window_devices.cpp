@@ -508,6 +508,7 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
   switch (code) {
     case 4: {
       dev->devIsOnline = 1;
+      dev->feature &= ~static_cast<uint64_t>(DEV_FEATURE_SUPER_LOW_POWER);  // awake: it logged in
       if (multi) {
         dev->devChannelStates = "11";
         refreshChannelStates(dev.get());
@@ -546,6 +547,13 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
         break;
       }
       dev->devIsOnline = 0;  // a wrong password seen before is not one now
+      // The battery camera sleeps (the local road cannot wake it): the
+      // pages tell it in the low-power text, from the time it was first
+      // found asleep, until its next login.
+      if (!(dev->feature & DEV_FEATURE_SUPER_LOW_POWER)) {
+        dev->feature |= DEV_FEATURE_SUPER_LOW_POWER;
+        dev->lastHeartTime = QDateTime::currentMSecsSinceEpoch();
+      }
       [[fallthrough]];
     case 2:
     case 3:

@@ -387,6 +387,26 @@ TEST_F(RecordingsLeft, AJournalThatCannotBeReadIsKeptAsideAndTold) {
   QFile::remove(aside);
 }
 
+// A journal that holds nothing (the run before was killed while nothing
+// recorded, or the disk kept the name and lost the bytes) names no unclean
+// end: nothing is told, nothing set aside, and the journal goes.
+TEST_F(RecordingsLeft, AJournalThatHoldsNothingTellsNothing) {
+  const QString file = recording("video/127.0.0.1_5000/20261230/Record1_20261230120000.mp4");
+  for (const QByteArray& text : {QByteArray(), QByteArray("\n"), QByteArray("{}"),
+                                 QByteArray("{\"files\": [], \"previews\": []}")}) {
+    SCOPED_TRACE("journal: '" + text.toStdString() + "'");
+    writeJournal(text);
+    openWindow();
+    waitForTheCheck();
+    QApplication::processEvents();
+    EXPECT_EQ(notice().toStdString(), "");
+    EXPECT_EQ(QDir(root).entryList({"recordings.*.journal"}, QDir::AllEntries | QDir::System).join(", ").toStdString(),
+              "");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    closeWindow();
+  }
+}
+
 // Whatever else stands at the journal's name before the login (a FIFO, a
 // folder, a socket, a link to a device or to the user's file) is set aside
 // under a name that says what it is, never opened in a way that waits: the

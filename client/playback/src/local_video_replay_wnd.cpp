@@ -54,14 +54,6 @@ QString speedText(int speed) {
   return QString("1/%1X").arg(-speed);
 }
 
-MonthMarks monthMarkAction(const std::string &flags, bool currentMonth, int today) {
-  if (flags.empty()) return MonthMarks::Search;
-  if (!currentMonth) return MonthMarks::Keep;
-  const size_t i = static_cast<size_t>(today - 1);
-  if (today >= 1 && i < flags.size() && flags[i] == '0') return MonthMarks::Search;
-  return MonthMarks::Show;
-}
-
 }  // namespace localplay
 
 using namespace localplay;
@@ -495,22 +487,15 @@ void LocalVideoReplayWnd::refreshMonthMarks(const QDate &shownMonth) {
     m_calendar->setRecordMarks(std::string(), std::string());
     return;
   }
+  // The marks follow the folders: every showing of a month reads its day
+  // folders again (a day recorded, copied in or on a drive mounted since is
+  // marked); what was read before stays shown until the answer comes.
   const std::string key = os::timeText(shownMonth, "yyyyMM").toStdString();
-  const std::string flags = dev->getMonthRecordFlags(key.c_str());
-  const QDate today = QDate::currentDate();
-  const bool current = today.year() == shownMonth.year() && today.month() == shownMonth.month();
-  switch (monthMarkAction(flags, current, today.day())) {
-    case MonthMarks::Search: {
-      m_calendar->setRecordMarks(std::string(), std::string());
-      const QByteArray first = os::timeText(QDate(shownMonth.year(), shownMonth.month(), 1), "yyyyMMdd").toUtf8();
-      dev->searchMonthRecords(first.constData());
-      break;
-    }
-    case MonthMarks::Show: m_calendar->setRecordMarks(key, flags); break;
-    case MonthMarks::Keep:
-      if (m_calendar->month() != key) m_calendar->setRecordMarks(key, flags);
-      break;
-  }
+  m_calendar->setRecordMarks(key, dev->getMonthRecordFlags(key.c_str()));
+  // Asked by the month's own key: the record list emptied before the
+  // search is the month's, never the list of its first day (which may be
+  // the day shown).
+  dev->searchMonthRecords(key.c_str());
 }
 
 void LocalVideoReplayWnd::onCalendarClicked(const QDate &) {
@@ -580,7 +565,9 @@ void LocalVideoReplayWnd::onDayAnswer(const QString &devId, const QString &scann
 void LocalVideoReplayWnd::onMonthAnswer(const QString &devId, const QString &firstDay, int side) {
   PlayerDevicePtr dev = entryOf(devId.toStdString(), side);
   if (!dev || dev != m_currentDev) return;
-  const QDate first = os::dateFromText(firstDay.left(8), "yyyyMMdd");
+  QString monthText = firstDay.left(8);
+  if (monthText.size() == 6) monthText += QLatin1String("01");
+  const QDate first = os::dateFromText(monthText, "yyyyMMdd");
   if (!first.isValid()) return;
   if (first.year() != m_calendar->yearShown() || first.month() != m_calendar->monthShown()) return;
   const std::string key = os::timeText(first, "yyyyMM").toStdString();

@@ -85,6 +85,12 @@ bool RecordWnd::canPlay(PlayerDevicePtr dev, QString *reason) const {
     if (reason) *reason = tr("invalid device");
     return false;
   }
+  // A camera reached by address that sleeps is no offline one: it is told
+  // asleep (its road has no wake).
+  if ((dev->feature & 8u) && !isCloudPlayerDevicePtr(dev)) {
+    if (reason) *reason = getPlayErrorText(-304, dev->sleepTime);
+    return false;
+  }
   if (!isDeviceAvailable(dev.get())) {
     if (reason) *reason = getPlayErrorText(-302, dev->sleepTime);
     return false;
@@ -191,10 +197,15 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   // picture does not count).
   if (dev == m_curDevice && dev->playState.load() == 0 && dev->pictureShown.load()) return;
   const int own = dev->viewIndex.load();
-  if ((dev->isLive.load() || dev->isReplay.load()) && own >= 0 && own < 4 && viewWidget(own)) {
+  // A view that shows why the device could not play (asleep, away) keeps
+  // it; chosen again once it can play, its day is opened there.
+  const bool refusedBefore = m_refusedShown.count(dev->id) > 0;
+  if ((dev->isLive.load() || dev->isReplay.load()) && own >= 0 && own < 4 && viewWidget(own) &&
+      !(refusedBefore && canPlay(dev))) {
     selectView(own);
     return;
   }
+  m_refusedShown.erase(dev->id);
   int v = -1;
   bool took = false;
   if (own >= 0) {
@@ -239,6 +250,7 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   } else {
     if (QWidget *w = viewWidget(v)) w->repaint();
     dev->isReplay.store(true);
+    m_refusedShown.insert(dev->id);
     bindViewDevice(m_curViewIndex, dev);
     setDownloadControlsEnabled(false, why);
     onUpdatePlayButtons();
@@ -956,6 +968,18 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
 }
 
 void RecordWnd::replayStartFailure(PlayerDevicePtr dev, int r) {
+  if (!dev) return;
+  // The answer of a start refused at once, which waits for the camera's
+  // wake: that start goes on by itself.
+  if (m_replayStarts.count(dev->id) && dev->playState.load() != 0) return;
+  // A battery camera that took the start and then refused it asleep: started
+  // again as after a stall, which waits for its wake.
+  const int view = dev->viewIndex.load();
+  if (r == -304 && isLowPowerPlayerDevice(dev) && dev->isReplay.load() && view >= 0 && view < 4 &&
+      viewDevice(view) == dev) {
+    onRenderTimeout(view);
+    return;
+  }
   const QString msg = replayFailureText(dev, r);
   if (msg.isEmpty()) return;
   stopDeviceReplay(dev);
@@ -982,6 +1006,8 @@ QString RecordWnd::replayFailureText(const PlayerDevicePtr &dev, int r) const {
     case -12: msg = tr("No remote permissions, the logged in user does not have corresponding remote permissions"); break;
     case -8: msg = tr("The device support simultaneous playback channels number is full"); break;
     case -7: msg = tr("The current number of previews is full"); break;
+    // Asleep, and not woken (or not to be woken on its road).
+    case -304: msg = getPlayErrorText(-304, dev->sleepTime); break;
     default: break;
   }
   return msg;

@@ -146,6 +146,32 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
   const int r = dev->startReplay(t.constData());
   alignNewReplaySpeed(dev);
   refreshSpeedWidgets();
+  // A battery camera that refused because it sleeps: the replay's start
+  // waits for its wake, as the searches do, and goes on once it answers
+  // (the view stays the camera's meanwhile). A stop, another choice in the
+  // view or a newer start ends the wait.
+  const quint64 startOrder = ++m_replayStartOrder;
+  m_replayStarts[dev->id] = startOrder;
+  // Asleep with no time of its own known: since it was first found asleep.
+  if (r == -304 && dev->sleepTime <= 0) dev->sleepTime = QDateTime::currentMSecsSinceEpoch();
+  if (r != 0) {
+    const std::string id = dev->id;
+    const bool waits = waitForWake(dev, r, [this, id, view, record, time, startOrder] {
+      PlayerDevicePtr d = entryOf(id);
+      const auto it = m_replayStarts.find(id);
+      if (!d || it == m_replayStarts.end() || it->second != startOrder || viewDevice(view) != d) return;
+      startReplay(view, record, time);
+    });
+    if (waits) {
+      bindViewDevice(view, dev);
+      dev->playState.store(7);
+      onUpdatePlayButtons();
+      qCInfo(lcPlayback, "replay of %s at %s waits for the camera's wake (%d)", dev->id.c_str(), t.constData(), r);
+      return;
+    }
+  }
+  if (r == 0) cameraAnswered(dev, false);
+  m_replayStarts.erase(dev->id);
   if (r != 0) {
     unbindView(dev->viewIndex.load());
     dev->viewIndex.store(-1);
@@ -186,6 +212,7 @@ int RecordWnd::stopReplay(PlayerDevicePtr dev) { return endReplay(dev, true); }
 
 int RecordWnd::endReplay(PlayerDevicePtr dev, bool endRecording) {
   if (!dev) return 0;
+  m_replayStarts.erase(dev->id);  // a start waiting for a wake waits no more
   qCDebug(lcPlayback, "stopReplay:devId=%s", dev->id.c_str());
   unbindView(dev->viewIndex.load());
   if (endRecording) stopReplayRecording(dev);
@@ -695,6 +722,16 @@ void RecordWnd::onReplayStreamFailed(PlayerDevicePtr dev, const QString &answer,
     const int r = entry->restartReplay();
     if (r == 0) {
       if (recording) resumeReplayRecording(entry);
+      return;
+    }
+    // A battery camera that fell asleep: started again as after a stall,
+    // which waits for its wake.
+    const int view = entry->viewIndex.load();
+    if (isLowPowerPlayerDevice(entry) && r == -304 && view >= 0 && view < 4 && viewDevice(view) == entry) {
+      qCInfo(lcPlayback, "device replay of %s ended with status %d; the camera sleeps (%d): started again once awake",
+              entry->id.c_str(), status, r);
+      m_replayFailures.remove(key);
+      onRenderTimeout(view);
       return;
     }
     // Not started again (the device is away): the view stops and says why.

@@ -6,6 +6,8 @@
 #include "record_wnd_cloud_fixture.h"
 #include "playback/my_calendar.h"
 #include "playback/record_wnd.h"
+#include "render/frame_slot.h"
+#include "render/playback/video_widget.h"
 
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace dt;
 using namespace downloadfiles;
@@ -51,8 +54,48 @@ class RecordWndSleepingCamera : public pbtest::RecordWndCloud {
     return out;
   }
   bool dayPlays() const { return cam->playState.load() == 0 && cam->pictureShown.load(); }
+  // Chosen while it sleeps, woken and its day playing in its view.
+  VideoWidget *playTheDay() {
+    wnd->clickDevice(cam);
+    if (!waitUntil([&] { return dayPlays(); }, 30000)) {
+      ADD_FAILURE() << "the day did not play; camera " << power();
+      return nullptr;
+    }
+    return qobject_cast<VideoWidget *>(wnd->viewWidget(cam->viewIndex.load()));
+  }
+  // The camera falls asleep while its day replays (its connections end), and
+  // the view waits out its time for pictures (its clock moved on).
+  void fallAsleepDuringTheReplay(VideoWidget *view, qint64 &ahead) {
+    QSignalSpy timeouts(view, &OpenglRender2::renderTimeout);
+    // As a camera does that goes to sleep: it ends its replay, saying so.
+    ASSERT_EQ(sim.control("sleep-ends-replays BAT1 -304"), "{\"ok\":true}");
+    ASSERT_EQ(sim.control("sleep BAT1"), "{\"ok\":true}");
+    ASSERT_TRUE(waitUntil([&] { return power() == "asleep"; }, 5000)) << power();
+    ASSERT_TRUE(waitUntil([&] {
+      const int64_t drawn = view->framesDrawn;
+      waitUntil([] { return false; }, 500);
+      return view->framesDrawn == drawn;
+    }, 10000)) << "pictures go on coming from a sleeping camera";
+    ahead += 61000;
+    ASSERT_TRUE(waitUntil([&] {
+      view->update();
+      return timeouts.count() > 0;
+    }, 10000)) << "the view did not give up waiting";
+  }
 
   PlayerDevicePtr cam;
+};
+
+// The views' clock, moved on by hand from the wall clock (how long a view
+// waits for pictures); the wall clock again once it goes.
+struct ViewClock {
+  ViewClock() {
+    wall.start();
+    setRenderClock([this] { return 1000000 + wall.elapsed() + ahead; });
+  }
+  ~ViewClock() { setRenderClock(nullptr); }
+  QElapsedTimer wall;
+  qint64 ahead = 0;
 };
 
 }  // namespace
@@ -123,4 +166,50 @@ TEST_F(RecordWndSleepingCamera, WhatWasToldBeforeItWokeGoesWhenItAnswers) {
   EXPECT_TRUE(waitUntil([&] { return boxesShown().isEmpty(); }, 5000))
       << "still told: " << boxesShown().join(" | ").toStdString();
   EXPECT_TRUE(calendar()->isMarked(QDate::currentDate()));
+}
+
+// Asleep during its replay: the replay's start again after the stall waits
+// for the camera's wake ("Waking up the device..." on its view) and the
+// replay goes on in its view (it froze, then told "Replay failed, unknown
+// reasons" over a black view).
+TEST_F(RecordWndSleepingCamera, ACameraAsleepDuringItsReplayIsWokenAndItsReplayGoesOn) {
+  ViewClock clock;
+  VideoWidget *view = playTheDay();
+  ASSERT_TRUE(view);
+  const int index = cam->viewIndex.load();
+  ASSERT_NO_FATAL_FAILURE(fallAsleepDuringTheReplay(view, clock.ahead));
+  QStringList shown;
+  const int64_t drawn = view->framesDrawn;
+  const bool goesOn = waitUntil(
+      [&] {
+        if (!view->osdLabel->text().isEmpty() && !shown.contains(view->osdLabel->text())) shown << view->osdLabel->text();
+        view->update();
+        return dayPlays() && view->framesDrawn > drawn + 3;
+      },
+      30000);
+  EXPECT_TRUE(shown.contains("Waking up the device...")) << "shown: " << shown.join(" | ").toStdString();
+  EXPECT_EQ(wnd->hintText().toStdString(), "");
+  ASSERT_TRUE(goesOn) << "camera " << power() << ", state " << cam->playState.load() << ", shown "
+                      << shown.join(" | ").toStdString() << ", hint '" << wnd->hintText().toStdString() << "'";
+  EXPECT_EQ(power(), "awake");
+  EXPECT_EQ(wnd->viewDevice(index), cam);
+}
+
+// One that does not wake within the wake's time is told that it sleeps, in
+// the low-power text, and its view is free.
+TEST_F(RecordWndSleepingCamera, ACameraThatDoesNotWakeForItsReplayIsToldAsleep) {
+  ViewClock clock;
+  VideoWidget *view = playTheDay();
+  ASSERT_TRUE(view);
+  const int index = cam->viewIndex.load();
+  ASSERT_EQ(sim.control("never-wakes BAT1 on"), "{\"ok\":true}");
+  wnd->timing().wakeLimitMs = 4000;
+  wnd->timing().wakeAskAgainMs = 500;
+  wnd->hideHint();
+  ASSERT_NO_FATAL_FAILURE(fallAsleepDuringTheReplay(view, clock.ahead));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->hintText().isEmpty(); }, 30000)) << "nothing told";
+  EXPECT_TRUE(wnd->hintText().contains("has entered a low power state")) << wnd->hintText().toStdString();
+  EXPECT_FALSE(wnd->hintText().contains("unknown reasons")) << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->viewDevice(index), nullptr);
+  EXPECT_EQ(cam->playState.load(), 7);
 }

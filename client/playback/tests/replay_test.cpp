@@ -784,3 +784,45 @@ TEST_F(LocalReplay, ASeekPastWhatTheFileHoldsLeavesTheReplayWhereItIs) {
   EXPECT_EQ(cam->playState.load(), 0);
   EXPECT_LT(cam->position.load(), 4000.0) << "the position claims a moment the file has no picture of";
 }
+
+// The month marks follow the folders: a day recorded after the page read its
+// month is marked once the user shows the month or picks the day again,
+// without a restart (they were read once per start: the day played when
+// picked and stayed unmarked), in the month of today and in one before it.
+TEST_F(LocalReplay, ADayRecordedAfterTheMarksWereReadIsMarked) {
+  PlayerDevicePtr cam = addCamera("CAMM", 9313);
+  ASSERT_TRUE(cam);
+  ASSERT_FALSE(addRecording(cam, 'C', today, QTime(8, 0, 0), 50).isEmpty());
+  ASSERT_TRUE(playFirst("CAMM"));
+  auto *calendar = wnd->findChild<MyCalendar *>();
+  ASSERT_TRUE(waitUntil([&] { return calendar->isMarked(today); })) << "today is not marked";
+  const QDate earlierMonth = today.addMonths(-1);
+  struct Case {
+    const char *what;
+    QDate day;
+  } cases[] = {
+      {"another day of this month", QDate(today.year(), today.month(), today.day() == 1 ? 2 : 1)},
+      {"a day of the month before", QDate(earlierMonth.year(), earlierMonth.month(), 10)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // The month is shown and its marks read, with nothing on the day yet.
+    calendar->setCurrentPage(c.day.year(), c.day.month());
+    const std::string key = c.day.toString("yyyyMM").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return calendar->month() == key && !calendar->dayFlags().empty(); }))
+        << "the month's marks were not read: '" << calendar->month() << "'";
+    ASSERT_FALSE(calendar->isMarked(c.day));
+    // Recorded since; the user picks the day, as with a click in the calendar.
+    ASSERT_FALSE(addRecording(cam, 'C', c.day, QTime(9, 0, 0), 50).isEmpty());
+    calendar->setSelectedDate(c.day);
+    emit calendar->clicked(c.day);
+    ASSERT_TRUE(waitUntil([&] { return wnd->tree()->isEnabled() && cam->playState.load() == 0; }))
+        << "the day does not play";
+    EXPECT_TRUE(waitUntil([&] { return calendar->isMarked(c.day); }))
+        << "not marked; the marks: " << calendar->month() << " " << calendar->dayFlags();
+    // Shown again later, the month keeps it marked.
+    calendar->setCurrentPage(today.year(), today.month());
+    calendar->setCurrentPage(c.day.year(), c.day.month());
+    EXPECT_TRUE(waitUntil([&] { return calendar->isMarked(c.day); }));
+  }
+}

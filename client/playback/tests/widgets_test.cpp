@@ -403,22 +403,6 @@ TEST(LocalPlayLogic, SpeedTexts) {
   for (const Case &c : cases) EXPECT_EQ(localplay::speedText(c.speed).toStdString(), c.text);
 }
 
-TEST(LocalPlayLogic, MonthMarkRule) {
-  using localplay::MonthMarks;
-  struct Case {
-    std::string flags;
-    bool current;
-    int today;
-    MonthMarks action;
-  } cases[] = {
-      {"", true, 5, MonthMarks::Search},      {"", false, 5, MonthMarks::Search},
-      {"00001", true, 5, MonthMarks::Show},   {"11110", true, 5, MonthMarks::Search},
-      {"000", true, 5, MonthMarks::Show},     {"11110", false, 5, MonthMarks::Keep},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(localplay::monthMarkAction(c.flags, c.current, c.today), c.action) << c.flags << c.current;
-}
-
 TEST(LocalPlayLogic, ButtonsOffWithoutADevice) {
   LocalVideoReplayWnd wnd;
   for (const char *n : {"btn_play", "btn_frame_skip", "btn_stop", "btn_prev", "btn_next", "btn_capture",

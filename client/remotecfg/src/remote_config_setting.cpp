@@ -24,6 +24,7 @@
 #include <string>
 
 #include "core/dev_info.h"
+#include "core/error_texts.h"
 #include "core/globals.h"
 #include "core/screen_utils.h"
 #include "device/remote_cfg_request.h"
@@ -350,6 +351,10 @@ void RemoteConfigSetting::waitForAnswer(const QString& text) {
   m_waitPage->setWaitText(text);
   m_stackedWidget->setCurrentWidget(m_waitPage);
   if (m_answerTimer) m_answerTimer->start(deviceAnswerDeadlineMs());
+  // A battery camera reached by address that sleeps answers nothing (its
+  // road cannot wake it): told at once, not at the deadline.
+  if (m_device && !isCloudDevice(m_device) && !getLowPowerRestrictionText(m_device).isEmpty())
+    showReadFailure(QString());
 }
 
 namespace {
@@ -379,6 +384,14 @@ const char* readName(int pageId, int code) {
 void RemoteConfigSetting::showReadFailure(const QString& reason, int code) {
   if (!m_stackedWidget || !m_waitPage) return;
   if (m_answerTimer) m_answerTimer->stop();
+  // A battery camera reached by address that fell asleep meanwhile: that is
+  // why nothing came, and it is told so.
+  const QString asleep = m_device && !isCloudDevice(m_device) ? getLowPowerRestrictionText(m_device) : QString();
+  if (!asleep.isEmpty()) {
+    m_waitPage->showFailure(asleep);
+    m_stackedWidget->setCurrentWidget(m_waitPage);
+    return;
+  }
   const char* read = code ? readName(m_pages.key(m_currentPage, -1), code) : nullptr;
   m_waitPage->showFailure(read ? tr("The %1 could not be read from the device: %2").arg(tr(read), reason)
                                : tr("The settings could not be read from the device: %1").arg(reason));

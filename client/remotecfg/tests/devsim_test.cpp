@@ -35,7 +35,10 @@ class RemoteConfigDevsim : public rcwalk::DevsimSuite<RemoteConfigDevsim> {
                             "id=CAM1,type=camera,remote-config=1,caps=audio_support,main=320x180,sub=256x144,password-file=" + pwFile,
                             "--device",
                             "id=NVR1,type=nvr,channels=4,remote-config=1,main=320x180,sub=256x144,audio=none,password-file=" +
-                                pwFile};
+                                pwFile,
+                            "--device",
+                            "id=BAT1,type=camera,battery=1,sleep-after=3600000,remote-config=1,main=320x180,sub=256x144,"
+                            "audio=none,password-file=" + pwFile};
   }
   static constexpr bool kClearFactories = false;
 
@@ -189,4 +192,42 @@ TEST_F(RemoteConfigDevsim, DevsimAnswersEveryParsedCode) {
   EXPECT_EQ(store->dealMediaPrivateHideConfigXml(answers[500].constData(), &media), 0);
   EXPECT_EQ(media.m_mResolution, QByteArray("320*180"));
   EXPECT_EQ(media.m_Enable_audio, QByteArray("1"));
+}
+
+// A battery camera reached by address falls asleep while its configuration
+// is open: its login is answered asleep from then on, and the page asked next
+// says it sleeps, in the low-power text, not that the device did not answer
+// (told after the answer's deadline, about 25 s).
+TEST_F(RemoteConfigDevsim, APageOfABatteryCameraThatFellAsleepSaysItSleeps) {
+  const int h = login("BAT1");
+  DevInfoPtr cam = addRecord(QString("127.0.0.1:%1").arg(sim->port("BAT1")), DEV_KIND_LOCAL, h);
+  cam->devIsOnline = 1;
+  bool slept = false, selected = false;
+  QString seen;
+  const bool ok = openAndWatch(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (!slept) {
+      // Opened and read while awake.
+      if (!dlg->isFiled(105) || dlg->shownPage() != dlg->page(100)) return false;
+      slept = true;
+      EXPECT_NE(sim->control("sleep BAT1").find("\"ok\":true"), std::string::npos);
+      return false;
+    }
+    // Its next login is answered asleep.
+    if (!(cam->feature & DEV_FEATURE_SUPER_LOW_POWER)) return false;
+    if (!selected) {
+      // Another page of those it filed, which reads its settings anew.
+      for (int id : {101, 105, 301, 302, 304})
+        if (!selected && dlg->isFiled(id)) selected = dlg->selectPage(id);
+      return false;
+    }
+    ZEL_Wait_Widge* wait = dlg->waitPage();
+    if (dlg->shownPage() != wait || !wait->failureShown()) return false;
+    seen = wait->waitText();
+    return true;
+  });
+  EXPECT_TRUE(slept) << "the dialog was not read while awake";
+  EXPECT_TRUE(ok) << "slept " << slept << ", marked asleep " << ((cam->feature & DEV_FEATURE_SUPER_LOW_POWER) != 0)
+                  << ", page selected " << selected << ", told '" << seen.toStdString() << "'";
+  EXPECT_TRUE(seen.contains("has entered a low power state")) << seen.toStdString();
+  EXPECT_FALSE(seen.contains("did not answer")) << seen.toStdString();
 }

@@ -714,7 +714,10 @@ int OrvalinkTask::searchLocalMonth(const char *devId, const char *firstDay, int 
   if (stopped() || !devId || !firstDay) return -1;
   PlayerDevicePtr entry = Global::getInstance()->findLocalDeviceOnSide(devId, side);
   if (!entry) return -1;
-  const QDate first = os::dateFromText(QString::fromUtf8(firstDay).left(8), "yyyyMMdd");
+  // The month as "yyyyMM" or as its first day "yyyyMMdd".
+  QString monthText = QString::fromUtf8(firstDay).left(8);
+  if (monthText.size() == 6) monthText += QLatin1String("01");
+  const QDate first = os::dateFromText(monthText, "yyyyMMdd");
   if (!first.isValid()) return -1;
   const QString folder = QString::fromStdString(entry->getRecordFolderName());
   const bool folderOk = recfolder::isSafeFolderName(folder);
@@ -776,6 +779,8 @@ int OrvalinkTask::handleDeviceEvent(int loginHandle, int eventCode, const char *
     case 4: {
       for (const PlayerDevicePtr &e : {d, l}) {
         e->passwordCorrect = true;
+        // A battery camera reached by address that slept is awake: it logged in.
+        if (!isCloudPlayerDevicePtr(e)) e->feature &= ~8u;
         if (e->online) continue;
         e->online = true;
         if (channelLike) return 0;
@@ -802,6 +807,20 @@ int OrvalinkTask::handleDeviceEvent(int loginHandle, int eventCode, const char *
       }
       return 0;
     case 31:
+      if (t == "-304" && !isCloudPlayerDevicePtr(d)) {
+        // A battery camera reached by address that sleeps: not a wrong
+        // password, asleep (since it was first found so) until it logs in.
+        for (const PlayerDevicePtr &e : {d, l}) {
+          const bool was = e->online || !(e->feature & 8u);
+          e->online = false;
+          if (!(e->feature & 8u)) {
+            e->feature |= 8u;
+            e->sleepTime = QDateTime::currentMSecsSinceEpoch();
+          }
+          if (was && !channelLike) notify(e);
+        }
+        return 0;
+      }
       for (const PlayerDevicePtr &e : {d, l}) {
         e->passwordCorrect = false;
         e->online = false;

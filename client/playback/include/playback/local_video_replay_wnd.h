@@ -46,12 +46,6 @@ namespace localplay {
 // "1X", "%1X" (n > 0) or "1/%1X" (n < 0, with -n).
 QString speedText(int speed);
 
-// What a window does with a device's month marks when a month is shown.
-enum class MonthMarks { Search, Show, Keep };
-// flags: the cached flags of the month (empty: none cached); currentMonth:
-// the month shown is today's; today: today's day of the month (1-based).
-MonthMarks monthMarkAction(const std::string &flags, bool currentMonth, int today);
-
 }  // namespace localplay
 
 class LocalVideoReplayWnd : public QWidget, public PlaybackPage {

@@ -52,6 +52,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -645,6 +646,12 @@ class RecordWnd : public QWidget, public PlaybackPage {
     int asked = 0;
   };
   std::map<std::string, CameraWake> m_cameraWakes;
+  // The replay start of each device that waits for its wake (by its order):
+  // a stop or a newer start ends the wait.
+  std::map<std::string, quint64> m_replayStarts;
+  // Devices whose view shows why they could not play when chosen.
+  std::set<std::string> m_refusedShown;
+  quint64 m_replayStartOrder = 0;
   // Starts dev's wake (asks it) unless one runs; the wake's time spent, or
   // -1 when it is over (it is forgotten then: the next request starts anew).
   qint64 goOnWaking(const PlayerDevicePtr &dev);

@@ -95,7 +95,9 @@ int playbackStatusCode(const PlaybackViewDevice& device) {
   if (!f) return 1;
   const bool online = f->online || device.cloudOnline();
   if (needDataPlanReminderForPlayerObj(f)) return 0;
-  if (online && (f->feature & 8u)) return -304;
+  // Asleep: a cloud camera stays online; one reached by address is away
+  // until it wakes.
+  if ((f->feature & 8u) && (online || !isCloudPlayerDevice(f))) return -304;
   if (!device.loggedIn()) return device.factoryRestored() ? -305 : -301;
   if (online || isNVRPlayerDeviceObj(f)) return 1;
   return -302;
