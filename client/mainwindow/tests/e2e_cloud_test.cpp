@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItem>
 #include <QTest>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "core/module_signal_ctrl.h"
 #include "device/live/video_management.h"
 #include "devicelist/device_tree.h"
 #include "devicelist/my_sort_filter_proxy_model.h"
@@ -266,6 +269,46 @@ TEST_F(CloudE2E, SignOutAsksTheCloudOffTheGuiThread) {
   EXPECT_TRUE(onGui.isEmpty()) << "on the GUI thread: " << onGui.join(' ').toStdString();
   EXPECT_FALSE(g_clientFunction->hasCloudSession()) << "the late answer revived the session";
   EXPECT_FALSE(g_isCloudLogin);
+}
+
+// The cloud refuses the session: the access token it handed out has expired
+// and it refuses the renewal too. While the user is asked to sign in again
+// (and after), the account button says that the sign-in is no longer valid,
+// with a tool tip that says what to do; it named the account before.
+TEST_F(CloudE2E, ASessionTheCloudRefusedIsToldOnTheAccountButton) {
+  QSignalSpy close(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);
+  QObject::disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp, w_.get(), nullptr);
+  w_->runLoginSequence();
+  ASSERT_TRUE(g_isCloudLogin);
+  QPushButton* button = w_->form()->m_btnCloudUser;
+  const QString user = QString::fromUtf8(g_cloudUserName);
+  ASSERT_EQ(button->text(), user);
+  ASSERT_TRUE(button->toolTip().isEmpty());
+  int asked = 0;
+  QString text, tip;  // the button's while the user is asked
+  MainWindow::setInvalidLoginBox([&](QWidget*) {
+    ++asked;
+    text = button->text();
+    tip = button->toolTip();
+    return false;  // not "Login again": the client ends
+  });
+  struct BoxBack {
+    ~BoxBack() { MainWindow::setInvalidLoginBox(nullptr); }
+  } boxBack;
+  ASSERT_EQ(sim_.Post("/_control/script", R"({"method":"POST","path":"/kalmora-member-auth/oauth/token","times":-1,)"
+                                          R"("json":{"code":401,"msg":"refresh token invalid"}})")
+                .status,
+            200);
+  ASSERT_EQ(sim_.Post("/_control/tokens/expire", "{}").status, 200);
+  ASSERT_TRUE(waitUntil([&] { return asked > 0; }, 40000))
+      << "the session did not end; the button says " << button->text().toStdString();
+  EXPECT_EQ(text.toStdString(), (user + " (sign-in no longer valid)").toStdString());
+  EXPECT_EQ(tip.toStdString(), "The cloud no longer accepts this sign-in. Please sign in again.");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(button->text(), text) << "after the question";
+  ASSERT_EQ(close.count(), 1);
+  EXPECT_FALSE(close.takeFirst()[0].toBool());
 }
 
 // The cloud's answer to a refresh asked before the sign-out comes after it
