@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,6 +53,7 @@
 #include "hestq/http_client.h"
 #include "hestq/http_response.h"
 #include "core/log_categories.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 
 namespace {
@@ -1674,12 +1676,38 @@ void BatchOperationDlg::onDownloadFileProgress(qint64 recv, qint64 total, Latest
 void BatchOperationDlg::onDownloadFileSuccess(QString fileName, LatestFirmwareVersionInfo info) {
   if (downloadReported.contains(info.device_identify)) return;
   downloadReported.insert(info.device_identify);
-  if (getFileMd5(fileName).compare(info.file_md5, Qt::CaseInsensitive) == 0 && !info.file_md5.isEmpty()) {
+  // The digest is taken of the file opened once, never through a link; the
+  // file that failed it is the one removed, proved by that descriptor's
+  // identity where nobody can swap it (a file hard-linked from elsewhere is
+  // never the download's own and stays).
+  os::ownfiles::Plain got = os::ownfiles::openPlain(fileName);
+  QByteArray digest;
+  if (got.fd.ok()) {
+    QFile f;
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (f.open(got.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && hash.addData(&f))
+      digest = hash.result().toHex();
+  }
+  if (!digest.isEmpty() && !info.file_md5.isEmpty() &&
+      QString::fromLatin1(digest).compare(info.file_md5, Qt::CaseInsensitive) == 0) {
     upgradeCloudDevices(info, fileName);
     return;
   }
   // A file that failed its digest would pass as complete next time: it goes.
-  QFile::remove(fileName);
+  if (got.fd.ok() && got.st.st_nlink == 1) {
+    int error = 0;
+    const os::ownfiles::Fd folder = os::ownfiles::openFolder(QFileInfo(fileName).absolutePath(), &error);
+    const os::ownfiles::OwnAct act =
+        folder.ok() ? os::ownfiles::actOnOwnFile(folder.get(), QFileInfo(fileName).fileName(), got.st.st_dev,
+                                                 got.st.st_ino)
+                    : os::ownfiles::OwnAct{};
+    if (act.result != os::ownfiles::OwnAct::Done && act.result != os::ownfiles::OwnAct::Absent)
+      qCWarning(lcBatch).noquote() << "the cloud firmware that failed its digest stays:" << fileName
+                                   << (folder.ok() ? act.why : os::ownfiles::errorText(error));
+  } else {
+    qCWarning(lcBatch).noquote() << "the cloud firmware that failed its digest is not the download's own file and stays:"
+                                 << fileName << got.why;
+  }
   reportDownloadOutcome(info, tr("MD5 verification failed"));
 }
 
