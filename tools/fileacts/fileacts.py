@@ -45,7 +45,7 @@ import sys
 
 # The sources are listed and read as the unwired check lists and reads them.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'unwired'))
-from unwired import code_only, ctags, git_files  # noqa: E402
+from unwired import call_args, code_only, ctags, git_files  # noqa: E402
 
 SRC_EXT = re.compile(r'\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inc)$')
 PROGRAM_TOP = ('client/', 'clipvane/', 'kalwatch/', 'libzelrtc/', 'platform/')
@@ -100,27 +100,6 @@ def free_act(name, args):
             return None
         return None if 'RENAME_NOREPLACE' in args else 'renameat2'
     return name
-
-
-def call_args(text, start):
-    """The text between the parenthesis opening at start and its match (strings kept)."""
-    depth, i, n = 0, start, len(text)
-    while i < n:
-        c = text[i]
-        if c in '"\'':
-            j = i + 1
-            while j < n and text[j] != c and text[j] != '\n':
-                j += 2 if text[j] == '\\' else 1
-            i = j + 1
-            continue
-        if c == '(':
-            depth += 1
-        elif c == ')':
-            depth -= 1
-            if depth == 0:
-                return text[start + 1:i]
-        i += 1
-    return text[start + 1:]
 
 
 def split_args(args):

@@ -43,7 +43,7 @@ import sys
 
 # The sources are listed and read as the unwired check lists and reads them.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'unwired'))
-from unwired import code_only, git_files  # noqa: E402
+from unwired import call_args, code_only, git_files  # noqa: E402
 
 SRC_EXT = re.compile(r'\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inc)$')
 PROGRAM_TOP = ('client/', 'libzelrtc/', 'clipvane/', 'kalwatch/', 'platform/', 'tools/devsim/',
@@ -72,27 +72,6 @@ QT_PRINTF = re.compile(r'\bQString\s*::\s*v?asprintf\s*\(|\bq(C?(Debug|Info|Warn
 # A literal that is Qt's text with %1-style places (QStringLiteral("mvc_%1A.png").arg(n)).
 QT_ARG_AFTER = re.compile(r'\s*\)?\s*\.\s*arg\s*\(')
 LOCALE_READ_NUMBER = re.compile(r'(?<![\w:.>])(?:std\s*::\s*)?(strtod|strtof|strtold|atof|stod|stof|stold)\s*\(')
-
-
-def call_args(text, start):
-    """The text between the parenthesis opening at start and its match."""
-    depth, i, n = 0, start, len(text)
-    while i < n:
-        c = text[i]
-        if c in '"\'':
-            j = i + 1
-            while j < n and text[j] != c and text[j] != '\n':
-                j += 2 if text[j] == '\\' else 1
-            i = j + 1
-            continue
-        if c == '(':
-            depth += 1
-        elif c == ')':
-            depth -= 1
-            if depth == 0:
-                return text[start + 1:i]
-        i += 1
-    return text[start + 1:]
 
 
 def is_format(args):

@@ -81,6 +81,28 @@ def code_only(text):
     return ''.join(out)
 
 
+def call_args(text, start):
+    """The text between the parenthesis opening at start and its match (strings kept: a
+    parenthesis inside a literal does not count)."""
+    depth, i, n = 0, start, len(text)
+    while i < n:
+        c = text[i]
+        if c in '"\'':
+            j = i + 1
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            i = j + 1
+            continue
+        if c == '(':
+            depth += 1
+        elif c == ')':
+            depth -= 1
+            if depth == 0:
+                return text[start + 1:i]
+        i += 1
+    return text[start + 1:]
+
+
 def ctags(root, files, program='ctags', kinds='fp'):
     cmd = [program, '--output-format=json', '--languages=C,C++', '--language-force=C++',
            '--kinds-c++=' + kinds, '--fields=+neKSZi', '--fields-c++=+{properties}', '-f', '-', '-L', '-']
