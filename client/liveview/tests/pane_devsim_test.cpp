@@ -832,7 +832,13 @@ TEST_F(PaneDevsimTest, TalkBackOpensAndClosesOnTheDevicesAnswers) {
   EXPECT_EQ(grid.audioInputStops, inputStops + 1);
   EXPECT_TRUE(waitUntil([&] { return sim.stat("CAM1", "talk_stops") == 2; }));
   EXPECT_EQ(cam->talkState, 0);  // nobody is left to wait for the close answer
-  // Another pane can talk to the device at once.
+  // Another pane can talk to the device once the device's answer to that
+  // close is in (until then a start is held back, and the pane says so).
+  const auto closes = [] {
+    const std::vector<int>& c = TalkEvents::get().codes;
+    return std::count(c.begin(), c.end(), OL_EVENT_TALK_CLOSED);
+  };
+  ASSERT_TRUE(waitUntil([&] { return closes() == 2; })) << "the device's answers: " << ::testing::PrintToString(TalkEvents::get().codes);
   TalkEvents::get().pane = panes[1].get();
   ASSERT_EQ(panes[1]->startRealPlay(cam.get(), 1), 0);
   ASSERT_EQ(panes[1]->startTalk(), 0);
