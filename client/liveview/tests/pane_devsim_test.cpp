@@ -273,9 +273,11 @@ TEST_F(PaneDevsimTest, ARecordingStartTheWriterRefusesIsToldInThePaneAndALinkAtI
   // A first recording shows the folder the next ones go to.
   QString folder;
   ASSERT_EQ(p.manualRecord(true, &folder, true), 0);
+  const auto recordings = [&] { return QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files); };
+  ASSERT_TRUE(waitUntil([&] { return recordings().size() == 1 && QFileInfo(folder + recordings()[0]).size() > 1000; },
+                        15000));
   clock.now += 10001;
   ASSERT_EQ(p.manualRecord(false, &folder, true), 0);
-  const auto recordings = [&] { return QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files); };
   const auto nameAt = [&](qint64 ms) {
     return folder + "Record1_" + os::timeText(QDateTime::fromMSecsSinceEpoch(ms), "yyyyMMddHHmmss");
   };
