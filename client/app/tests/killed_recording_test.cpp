@@ -191,7 +191,7 @@ TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFil
   // Each recording pane: its recording's preview and the user's snapshot,
   // and a file that holds pictures already.
   PaneFiles first;
-  ASSERT_TRUE(waitForTheRecordings(&first)) << first.describe();
+  ASSERT_TRUE(waitForTheRecordings(&first)) << first.describe() << "\nthe demo said:\n" << readOutput().toStdString();
   const QStringList recorded = first.allRecordings();
   // Of a pane that recorded, the earlier picture is the recording's preview
   // (asked for as it started), the later one the user's snapshot; a pane
@@ -271,7 +271,7 @@ TEST_P(KilledRecordingUnderLocale, TheRecordingsAreNamedInAsciiDigitsAndTheNextS
   startDemo("m_LoginBtn,m_btnRecord,m_btnCapture", locale);
   ASSERT_TRUE(waitForOutput("pressed m_btnCapture", 90000)) << readOutput().toStdString();
   PaneFiles files;
-  ASSERT_TRUE(waitForTheRecordings(&files)) << files.describe();
+  ASSERT_TRUE(waitForTheRecordings(&files)) << files.describe() << "\nthe demo said:\n" << readOutput().toStdString();
   const QStringList recorded = files.allRecordings();
   const QStringList captured = files.allPictures();
   const QRegularExpression recording("/[0-9]{8}/(CH_[0-9]{2}/)?Record[0-9]+_[0-9]{14}(_[0-9]+)?\\.mp4$");
