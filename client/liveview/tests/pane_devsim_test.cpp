@@ -340,7 +340,8 @@ TEST_F(PaneDevsimTest, ARecordingStartTheWriterRefusesIsToldInThePaneAndALinkAtI
   QStringList came;
   for (const QString& f : QDir(pictures).entryList(QDir::Files))
     if (!picturesBefore.contains(f)) came << f;
-  EXPECT_EQ(came, QStringList{QFileInfo(asked).fileName()}) << "a refused start left its preview";
+  EXPECT_EQ(came.join(", ").toStdString(), QFileInfo(asked).fileName().toStdString())
+      << "a refused start left its preview";
 }
 
 // A stream that goes silent (the device answers, no picture comes): the pane

@@ -596,6 +596,9 @@ void useFakeRecordCalls() {
 // failed, with nothing said.
 TEST_F(PaneTest, ANameTheWriterFindsTakenGivesTheRecordingTheNextName) {
   useFakeRecordCalls();
+  struct RealCallsAfter {
+    ~RealCallsAfter() { resetSdkCalls(); }
+  } realCallsAfter;  // also when the case ends early
   g_layerNamesTaken = 2;
   TestClock clock;
   DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
@@ -616,7 +619,6 @@ TEST_F(PaneTest, ANameTheWriterFindsTakenGivesTheRecordingTheNextName) {
   ASSERT_EQ(results.count(), 1);
   EXPECT_EQ(results[0][0].toString().toStdString(), stem + "_2.mp4");
   pane->setDevice(nullptr);
-  resetSdkCalls();
   QDir(folder).removeRecursively();
 }
 
