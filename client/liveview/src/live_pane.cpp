@@ -1568,12 +1568,19 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       // file exclusively, so it decides: a name taken since the look (the
       // writer refused it as there) gives the next one.
       VideoManagement::RecordStop refused;
+      // Every name taken: told as the writer would tell one.
+      refused.cause = VideoManagement::RecordStop::WriteFailed;
+      refused.err = EEXIST;
       for (int n = 0; n < 100; ++n) {
         file = n == 0 ? stem + QStringLiteral(".mp4") : stem + QStringLiteral("_%1.mp4").arg(n);
         struct stat st {};
         if (::lstat(QFile::encodeName(file).constData(), &st) == 0) continue;
+        if (!vm) {
+          refused = VideoManagement::RecordStop{};
+          break;
+        }
         recjournal::noteFile(file);
-        result = vm ? vm->startRecord(d, m_streamIndex, file.toUtf8().constData(), &refused) : -1;
+        result = vm->startRecord(d, m_streamIndex, file.toUtf8().constData(), &refused);
         if (result == 0) break;
         recjournal::forgetFile(file);
         if (refused.err != EEXIST) break;
