@@ -15,7 +15,8 @@
 //                                     one until it is checked), and prints
 //                                     "pressed <name>" for each.
 //   KALMORA_TEST_REPORT_NOTICES=1     prints "notice <object name>: <text>"
-//                                     for each message box once it shows.
+//                                     for each message box once it shows,
+//                                     and again each time its text changed.
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -147,8 +148,10 @@ void armNoticeReportHook() {
   QObject::connect(timer, &QTimer::timeout, [] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<QMessageBox*>(top);
-      if (!box || !box->isVisible() || box->property("kalmoraTestReported").toBool()) continue;
-      box->setProperty("kalmoraTestReported", true);
+      // A box shown again with other words (one that grows while it is
+      // open) is told again.
+      if (!box || !box->isVisible() || box->property("kalmoraTestReported").toString() == box->text()) continue;
+      box->setProperty("kalmoraTestReported", box->text());
       std::printf("notice %s: %s\n", box->objectName().toUtf8().constData(),
                   box->text().replace(QLatin1Char('\n'), QStringLiteral(" | ")).toUtf8().constData());
       std::fflush(stdout);

@@ -43,6 +43,53 @@ int videoFrames(const QString& path) {
   return n;
 }
 
+// The pane a recording or a picture is of: the folder below root it is in
+// and the pane's number its name gives (Record3_… and Capture3_… are pane
+// 3's, in the folders of its device and day).
+QString paneOf(const QString& root, const QString& path) {
+  const QFileInfo f(path);
+  const QRegularExpressionMatch m = QRegularExpression("^(?:Record|Capture)([0-9]+)_").match(f.fileName());
+  return QDir(root).relativeFilePath(f.path()) + " pane " + m.captured(1);
+}
+
+// What a one-click recording and the snapshot after it left, by pane.
+struct PaneFiles {
+  QMap<QString, QStringList> recordings, pictures;  // pane -> files, sorted
+  QStringList allRecordings() const {
+    QStringList out;
+    for (const QStringList& r : recordings) out << r;
+    return out;
+  }
+  QStringList allPictures() const {
+    QStringList out;
+    for (const QStringList& p : pictures) out << p;
+    return out;
+  }
+  // Every pane that recorded has its recording's preview (asked for as it
+  // started) and the user's snapshot, and every file it recorded holds
+  // pictures: what the press of the buttons started has all been written.
+  bool written(int frames) const {
+    if (recordings.isEmpty()) return false;
+    for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
+      if (pictures.value(it.key()).size() != 2) return false;
+      for (const QString& f : *it)
+        if (videoFrames(f) < frames) return false;
+    }
+    return true;
+  }
+  // The panes with a snapshot that did not record: the one-click start left
+  // them out (no picture yet) or could not start them.
+  QStringList notRecorded() const {
+    QStringList out;
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
+      if (!recordings.contains(it.key())) out << it.key();
+    return out;
+  }
+  std::string describe() const {
+    return ("recordings: " + allRecordings().join(", ") + "\npictures: " + allPictures().join(", ")).toStdString();
+  }
+};
+
 class KilledRecording : public ::testing::Test {
  protected:
   void SetUp() override { ::chmod(locks.path().c_str(), 0700); }
@@ -103,6 +150,30 @@ class KilledRecording : public ::testing::Test {
   QString pictures() const { return home.qpath() + "/picture"; }
   QString videos() const { return home.qpath() + "/video"; }
 
+  PaneFiles paneFiles() const {
+    PaneFiles out;
+    for (const QString& f : filesUnder(videos(), "Record*.mp4")) out.recordings[paneOf(videos(), f)] << f;
+    for (const QString& f : filesUnder(pictures(), "Capture*.jpg")) out.pictures[paneOf(pictures(), f)] << f;
+    for (QStringList& p : out.pictures)
+      std::sort(p.begin(), p.end(),
+                [](const QString& a, const QString& b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
+    return out;
+  }
+
+  // After the presses of one-click recording and capture: until every pane
+  // that recorded has written its files (a pane whose stream did not play
+  // yet at the press records nothing, and is told). True once they are.
+  bool waitForTheRecordings(PaneFiles* files) {
+    const bool written = waitUntil([&] { return (*files = paneFiles()).written(10); }, 30000);
+    if (!written) return false;
+    const QStringList left = files->notRecorded();
+    if (!left.isEmpty())
+      EXPECT_TRUE(readOutput().contains(": Recording could not start ("))
+          << "panes left out of the recording unsaid: " << left.join(", ").toStdString() << "\n"
+          << readOutput().toStdString();
+    return true;
+  }
+
   TempDir home;
   TempDir locks;
   std::unique_ptr<QProcess> demo;
@@ -119,29 +190,20 @@ TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFil
   ASSERT_TRUE(waitForOutput("pressed m_btnCapture", 90000)) << readOutput().toStdString();
   // Each recording pane: its recording's preview and the user's snapshot,
   // and a file that holds pictures already.
-  QStringList recorded;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        recorded = filesUnder(videos(), "Record*.mp4");
-        if (recorded.isEmpty() || filesUnder(pictures(), "Capture*.jpg").size() != 2 * recorded.size()) return false;
-        for (const QString& f : recorded)
-          if (videoFrames(f) < 10) return false;
-        return true;
-      },
-      30000))
-      << "recordings: " << recorded.join(", ").toStdString()
-      << "\npictures: " << filesUnder(pictures(), "Capture*.jpg").join(", ").toStdString();
-  // In each folder the earlier picture is the recording's preview (asked
-  // for as it started), the later one the user's snapshot.
+  PaneFiles first;
+  ASSERT_TRUE(waitForTheRecordings(&first)) << first.describe() << "\nthe demo said:\n" << readOutput().toStdString();
+  const QStringList recorded = first.allRecordings();
+  // Of a pane that recorded, the earlier picture is the recording's preview
+  // (asked for as it started), the later one the user's snapshot; a pane
+  // that did not record has the user's snapshot only.
   QStringList previews, snapshots;
-  QMap<QString, QStringList> byFolder;
-  for (const QString& p : filesUnder(pictures(), "Capture*.jpg")) byFolder[QFileInfo(p).path()] << p;
-  for (QStringList& inFolder : byFolder) {
-    ASSERT_EQ(inFolder.size(), 2) << inFolder.join(", ").toStdString();
-    std::sort(inFolder.begin(), inFolder.end(),
-              [](const QString& a, const QString& b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
-    previews << inFolder.at(0);
-    snapshots << inFolder.at(1);
+  for (auto it = first.pictures.cbegin(); it != first.pictures.cend(); ++it) {
+    if (first.recordings.contains(it.key())) {
+      previews << it->at(0);
+      snapshots << it->at(1);
+    } else {
+      snapshots << *it;
+    }
   }
 
   ASSERT_NO_FATAL_FAILURE(killClient());
@@ -208,18 +270,10 @@ TEST_P(KilledRecordingUnderLocale, TheRecordingsAreNamedInAsciiDigitsAndTheNextS
   const QString locale = QString::fromLatin1(GetParam());
   startDemo("m_LoginBtn,m_btnRecord,m_btnCapture", locale);
   ASSERT_TRUE(waitForOutput("pressed m_btnCapture", 90000)) << readOutput().toStdString();
-  QStringList recorded, captured;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        recorded = filesUnder(videos(), "Record*.mp4");
-        captured = filesUnder(pictures(), "Capture*.jpg");
-        if (recorded.isEmpty() || captured.size() != 2 * recorded.size()) return false;
-        for (const QString& f : recorded)
-          if (videoFrames(f) < 10) return false;
-        return true;
-      },
-      30000))
-      << "recordings: " << recorded.join(", ").toStdString() << "\npictures: " << captured.join(", ").toStdString();
+  PaneFiles files;
+  ASSERT_TRUE(waitForTheRecordings(&files)) << files.describe() << "\nthe demo said:\n" << readOutput().toStdString();
+  const QStringList recorded = files.allRecordings();
+  const QStringList captured = files.allPictures();
   const QRegularExpression recording("/[0-9]{8}/(CH_[0-9]{2}/)?Record[0-9]+_[0-9]{14}(_[0-9]+)?\\.mp4$");
   const QRegularExpression snapshot("/[0-9]{8}/(CH_[0-9]{2}/)?Capture[0-9]+_[0-9]{17}\\.jpg$");
   for (const QString& f : recorded) EXPECT_TRUE(recording.match(f).hasMatch()) << f.toStdString();

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstring>
+
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("RecordStopText", text); }
 }  // namespace
@@ -20,6 +22,11 @@ QString recordStopMessage(const QString& deviceName, const QString& cause, bool 
 QString recordStopCauseOf(int kind) {
   if (kind == kRecordFolderGone) return tr("its folder was moved or removed");
   return recordStopCause(kind == kRecordDiskFull);
+}
+
+QString recordRefusedCause(bool diskFull, int systemError) {
+  if (diskFull || systemError == 0) return recordStopCause(diskFull);
+  return tr("the file could not be created (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
 }
 
 QString recordLostMessage(const QString& deviceName) {

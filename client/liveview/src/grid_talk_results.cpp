@@ -587,36 +587,43 @@ void MainviewVideoWidget::showEndedRecordingsLater() {
 }
 
 bool MainviewVideoWidget::tellRecordingStopped(int viewIndex, const QString& deviceName, int cause,
-                                               bool fileKept) {
+                                               bool fileKept, const QString& why) {
   if (m_messageBox == nullptr) return false;
   // A full disk (or a folder moved away) stops every pane's recording within
   // moments of each other: they are told in one message, which grows while
   // it is open.
   if (!m_messageBox->isVisible() || m_messageBox->text() != m_recordStopText) m_recordStops.clear();
-  m_recordStops.insert(viewIndex, RecordingStop{deviceName, cause, fileKept});
+  m_recordStops.insert(viewIndex, RecordingStop{deviceName, cause, fileKept,
+                                                why.isEmpty() || cause == kRecordFolderGone ? QString() : why});
   QStringList lines;
   for (const int kind : {kRecordDiskFull, kRecordWriteFailed, kRecordFolderGone}) {
     for (const bool kept : {true, false}) {
-      QStringList names;
+      // The panes of one cause in words share a line, in the order of the
+      // words first told.
+      QStringList whys;
       for (auto it = m_recordStops.cbegin(); it != m_recordStops.cend(); ++it)
-        if (it->cause == kind && it->fileKept == kept) names << it->deviceName;
-      if (names.isEmpty()) continue;
-      constexpr int kNamed = 8;  // more are counted, not named
-      QString named = names.mid(0, kNamed).join(QStringLiteral(", "));
-      if (names.size() > kNamed) named = tr("%1 and %2 more").arg(named, QString::number(names.size() - kNamed));
-      if (kind == kRecordFolderGone) {
-        // The results name where each file is now; a removed folder took them along.
-        lines << (kept ? tr("Recording stopped (%1): its folder was moved or removed. The results say where "
-                            "each file is now.")
-                       : tr("Recording stopped (%1): its folder was moved to another drive or removed while it "
-                            "was written, with the files written so far."))
-                         .arg(named);
-        continue;
+        if (it->cause == kind && it->fileKept == kept && !whys.contains(it->why)) whys << it->why;
+      for (const QString& said : whys) {
+        QStringList names;
+        for (auto it = m_recordStops.cbegin(); it != m_recordStops.cend(); ++it)
+          if (it->cause == kind && it->fileKept == kept && it->why == said) names << it->deviceName;
+        constexpr int kNamed = 8;  // more are counted, not named
+        QString named = names.mid(0, kNamed).join(QStringLiteral(", "));
+        if (names.size() > kNamed) named = tr("%1 and %2 more").arg(named, QString::number(names.size() - kNamed));
+        if (kind == kRecordFolderGone) {
+          // The results name where each file is now; a removed folder took them along.
+          lines << (kept ? tr("Recording stopped (%1): its folder was moved or removed. The results say where "
+                              "each file is now.")
+                         : tr("Recording stopped (%1): its folder was moved to another drive or removed while it "
+                              "was written, with the files written so far."))
+                           .arg(named);
+          continue;
+        }
+        const QString cause = said.isEmpty() ? recordStopCauseOf(kind) : said;
+        lines << (kept ? tr("Recording stopped (%1): %2. The files play up to that moment.")
+                       : tr("Recording could not start (%1): %2. No file was written."))
+                         .arg(named, cause);
       }
-      const QString why = recordStopCauseOf(kind);
-      lines << (kept ? tr("Recording stopped (%1): %2. The files play up to that moment.")
-                     : tr("Recording could not start (%1): %2. No file was written."))
-                       .arg(named, why);
     }
   }
   m_recordStopText = lines.join(QLatin1Char('\n'));
@@ -729,6 +736,7 @@ void MainviewVideoWidget::oneClickRecord(bool start) {
     for (GridPane* p : m_panes) {
       if (p && !p->widget()->isHidden() && p->isRenderingFrames()) p->manualRecord(true, &path, 0);
     }
+    tellLeftOutOfRecording();
     return;
   }
   // A pane whose recording waits for its stream to come back stops too.
@@ -744,6 +752,18 @@ void MainviewVideoWidget::oneClickRecord(bool start) {
   }
   QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] { finishOneClickRecord(); });
   finishRecordWhenEnded();
+}
+
+int MainviewVideoWidget::tellLeftOutOfRecording() {
+  int told = 0;
+  for (int i = 0; i < kPaneCount; ++i) {
+    GridPane* p = m_panes[i];
+    ORV_DEV_INFO* d = p ? p->device() : nullptr;
+    if (!d || p->widget()->isHidden() || !p->isRealPlay() || p->isRenderingFrames() || p->isManualRecording()) continue;
+    if (tellRecordingStopped(i, fieldText(d->devName), kRecordWriteFailed, false, tr("its stream is not playing yet")))
+      ++told;
+  }
+  return told;
 }
 
 void MainviewVideoWidget::finishOneClickRecord() {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <QHash>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -179,7 +181,10 @@ void LivePane::resumeManualRecord() {
   if (d->stream[m_streamIndex].bManualRecord) return;
   QString folder;
   const int listed = m_recordFilesListed;
-  if (manualRecord(true, &folder, m_recordHint) == 0) {
+  m_resumingRecord = true;
+  const int resumed = manualRecord(true, &folder, m_recordHint);
+  m_resumingRecord = false;
+  if (resumed == 0) {
     // One recording for the user: it keeps its start time (the stop's
     // ten-second rule and the red dot's clock), and its files listed.
     m_recordFilesListed = listed;
@@ -1541,13 +1546,6 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   LiveStreamSession& slot = d->stream[m_streamIndex];
   if (start) {
     if (!slot.bManualRecord) {
-      // The preview is in the journal before it is written, and what it is
-      // once it is (the grid notes that): the next start after a process
-      // that ended while it recorded removes that very picture, and leaves
-      // one it did not see written.
-      QString preview;
-      snapShot(false, &preview);
-      recjournal::notePreview(preview);
       errno = 0;
       if (!makeDir(folder.toUtf8().constData())) {
         // A one-click start fails on every pane the folder serves: the grid
@@ -1569,12 +1567,42 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       // The recording layer writes one MP4 file; the pane names it in the folder.
       const QString stem = folder + QStringLiteral("Record%1_").arg(m_viewIndex + 1) +
                            os::timeText(QDateTime::fromMSecsSinceEpoch(nowMs()), QStringLiteral("yyyyMMddHHmmss"));
-      // A recording resumed within the same second never writes over the file before it.
-      file = stem + QStringLiteral(".mp4");
-      for (int n = 1; QFileInfo::exists(file) && n < 100; ++n) file = stem + QStringLiteral("_%1.mp4").arg(n);
-      recjournal::noteFile(file);
-      result = vm ? vm->startRecord(d, m_streamIndex, file.toUtf8().constData()) : -1;
-      if (result != 0) recjournal::forgetFile(file);
+      // A recording resumed within the same second never writes over the file
+      // before it, nor through a link at the name (a dangling one too): a
+      // name where anything is counts as taken. The layer's writer makes the
+      // file exclusively, so it decides: a name taken since the look (the
+      // writer refused it as there) gives the next one.
+      VideoManagement::RecordStop refused;
+      // Every name taken: told as the writer would tell one.
+      refused.cause = VideoManagement::RecordStop::WriteFailed;
+      refused.err = EEXIST;
+      for (int n = 0; n < 100; ++n) {
+        file = n == 0 ? stem + QStringLiteral(".mp4") : stem + QStringLiteral("_%1.mp4").arg(n);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(file).constData(), &st) == 0) continue;
+        if (!vm) {
+          refused = VideoManagement::RecordStop{};
+          break;
+        }
+        recjournal::noteFile(file);
+        result = vm->startRecord(d, m_streamIndex, file.toUtf8().constData(), &refused);
+        if (result == 0) break;
+        recjournal::forgetFile(file);
+        if (refused.err != EEXIST) break;
+      }
+      if (result != 0) {
+        tellRecordRefused(refused, result, hint);
+        refreshDeviceStatus();
+        return result;
+      }
+      // The preview is in the journal before it is written, and what it is
+      // once it is (the grid notes that): the next start after a process
+      // that ended while it recorded removes that very picture, and leaves
+      // one it did not see written. It is taken once the recording runs: a
+      // start that is refused leaves no picture behind.
+      QString preview;
+      snapShot(false, &preview);
+      recjournal::notePreview(preview);
     }
   } else if (slot.bManualRecord) {
     result = vm ? vm->stopRecord(d, m_streamIndex) : -1;
@@ -1616,6 +1644,29 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   }
   refreshDeviceStatus();
   return result;
+}
+
+void LivePane::tellRecordRefused(const VideoManagement::RecordStop& refused, int result, bool hint) {
+  ORV_DEV_INFO* d = m_device;
+  if (!d) return;
+  // A start that is told here is the one that was asked: a recording that
+  // goes on after its device came back says so itself.
+  if (m_resumingRecord) return;
+  const bool diskFull = refused.cause == VideoManagement::RecordStop::DiskFull;
+  // The layer's note of the file it could not make, in the system's words;
+  // a start it refused before any file (no open stream) says that.
+  const QString why = refused.cause == VideoManagement::RecordStop::None
+                          ? QCoreApplication::translate(debugName(), "the stream could not be recorded (error %1)")
+                                .arg(result)
+                          : recordRefusedCause(diskFull, refused.err);
+  qCWarning(lcLiveView, "manual recording of %s not started: %s", fieldText(d->devName).toUtf8().constData(),
+            refused.reason.isEmpty() ? qPrintable(why) : refused.reason.toUtf8().constData());
+  // A one-click start is told by the grid, once for every pane that did not start.
+  if (!hint && m_grid &&
+      m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), diskFull ? kRecordDiskFull : kRecordWriteFailed,
+                                   false, why))
+    return;
+  showHint(QCoreApplication::translate(debugName(), "Hint"), recordStopMessage(fieldText(d->devName), why, false));
 }
 
 void LivePane::checkManualRecord() {

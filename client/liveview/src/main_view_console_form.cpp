@@ -412,6 +412,9 @@ void MainViewConsoleForm::on_m_btnRecord_clicked(bool checked) {
   if (checked && recordablePaneCount() == 0) {
     m_btnRecord->setChecked(false);
     m_btnRecord->setToolTip(tr("One click start recording"));
+    // Panes asked to play whose picture has not come yet are told, not
+    // left out unsaid.
+    if (g) g->tellLeftOutOfRecording();
     return;
   }
   if (!checked && !m_recordStopAllowed) {

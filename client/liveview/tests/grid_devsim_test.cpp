@@ -20,6 +20,10 @@
 #include <QJsonObject>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QApplication>
 #include <QScreen>
@@ -43,12 +47,14 @@
 #include "liveview/video_record_status.h"
 #include "orvalink/orvalink.h"
 #include "os/data_root.h"
+#include "os/time_text.h"
 #include "render/render_switches.h"
 #include "widgets/message_box.h"
 #include "widgets/skin.h"
 #include "grid_test_support.h"
 #include "render_test_util.h"
 #include "testenv/file_size_limit.h"
+#include "testenv/no_file_override.h"
 #include "testenv/other_drive.h"
 #include "testenv/wait_until.h"
 
@@ -580,6 +586,94 @@ TEST_F(PageRecordDevsim, AOneClickRecordingKeepsEachFileAndItsWrittenPreviewInTh
   ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 5000)) << services->dialogs.size();
   EXPECT_TRUE(waitUntil([&] { return entries("files").isEmpty() && entries("previews").isEmpty(); }, 5000))
       << "named to the user and still in the journal: " << journalText().toStdString();
+}
+
+// A one-click start against the writer of the recording layer, which makes
+// each file with an exclusive create, with a pane asked to play whose
+// channel gives no picture yet: the grid's one message names each pane that
+// did not start and why (a folder that takes no new file, in the system's
+// words; a stream not playing yet), those panes show no recording, and the
+// others record, one past a dangling link at its name (taken as taken, the
+// link left as it was). Each was left out or refused with nothing said, and
+// the link's pane too. With no pane showing a picture yet the press says
+// so, and the button stays off.
+TEST_F(PageRecordDevsim, AOneClickStartTellsEachPaneThatDidNotStartAndWhy) {
+  MainviewVideoWidget* g = view->m_videoWidget;
+  MainViewConsoleForm* bar = view->m_consoleForm;
+  const char* const names[] = {"Gate", "Drive", "Garage"};
+  for (int i = 0; i < 3; ++i) fitText(chans[i]->devName, names[i]);
+  std::vector<VideoForm_D3D*> panes;
+  ASSERT_NO_FATAL_FAILURE(playPanes(2, 4, &panes));
+  const QString videos = home.path() + "/Video";
+  // A first recording shows each pane's folder.
+  ASSERT_NO_FATAL_FAILURE(recordEveryPane(true, panes, videos));
+  now += 11000;
+  bar->m_btnRecord->click();
+  ASSERT_FALSE(bar->m_btnRecord->isChecked());
+  ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 5000)) << services->dialogs.size();
+  QString folders[2];
+  for (int i = 0; i < 2; ++i) {
+    const QStringList f = recordingsUnder(videos, QString("Record%1_*.mp4").arg(i + 1));
+    ASSERT_EQ(f.size(), 1) << f.join(' ').toStdString();
+    folders[i] = QFileInfo(f[0]).path() + "/";
+  }
+  ASSERT_NE(folders[0], folders[1]);
+  // The third pane's channel gives no picture yet.
+  for (const char* stream : {" 0", " 1"})
+    ASSERT_NE(sim.control(std::string("pause-stream NVR1 2") + stream).find("true"), std::string::npos);
+  ASSERT_EQ(g->pane(2)->startRealPlay(chans[2], 0), 0);
+  ASSERT_TRUE(g->pane(2)->isRealPlay());
+  ASSERT_FALSE(g->pane(2)->isRenderingFrames());
+
+  now += 1000;
+  const QString stem = folders[0] + "Record1_" + os::timeText(QDateTime::fromMSecsSinceEpoch(now), "yyyyMMddHHmmss");
+  const QByteArray target = QFile::encodeName(home.path() + "/nowhere/user-file.mp4");
+  ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(stem + ".mp4").constData()), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(folders[1]).constData(), 0555), 0);
+  testenv::NoFileOverride modesHold;
+  ASSERT_TRUE(modesHold.active());
+  g->messageBox()->hide();
+  bar->m_btnRecord->click();
+  modesHold.lift();
+  ::chmod(QFile::encodeName(folders[1]).constData(), 0755);
+  EXPECT_TRUE(bar->m_btnRecord->isChecked()) << "the pane that could record did not";
+  EXPECT_EQ(g->getManualRecordCount(), 1);
+  EXPECT_TRUE(chans[0]->stream[0].bManualRecord);
+  for (int i : {1, 2}) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_FALSE(chans[i]->stream[0].bManualRecord || chans[i]->stream[1].bManualRecord);
+    EXPECT_FALSE(g->pane(i)->isManualRecording());
+  }
+  EXPECT_TRUE(panes[1]->recordStatus()->m_lbStatus_Record->isHidden()) << "the refused pane shows a recording";
+  EXPECT_TRUE(g->messageBox()->isVisible()) << "the panes that did not start were not told";
+  EXPECT_EQ(g->messageBox()->text().toStdString(),
+            std::string("Recording could not start (Drive): the file could not be created (") + std::strerror(EACCES) +
+                "). No file was written.\n"
+                "Recording could not start (Garage): its stream is not playing yet. No file was written.");
+  EXPECT_TRUE(waitUntil([&] { return QFileInfo(stem + "_1.mp4").size() > 2000; }, 20000))
+      << recordingsUnder(videos).join(' ').toStdString();
+  EXPECT_EQ(recordingsUnder(folders[1]).size(), 1) << recordingsUnder(folders[1]).join(' ').toStdString();
+  EXPECT_TRUE(QFileInfo(stem + ".mp4").isSymLink());
+  EXPECT_EQ(QFile::encodeName(QFileInfo(stem + ".mp4").symLinkTarget()), target);
+  EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(target))) << "written through the link";
+  now += 11000;
+  bar->m_btnRecord->click();
+  EXPECT_FALSE(bar->m_btnRecord->isChecked());
+  ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 2; }, 5000)) << services->dialogs.size();
+  QStringList listed;
+  for (const BatchPathInfo& info : services->dialogs[1].second) listed << info.filePath;
+  EXPECT_EQ(listed, QStringList{stem + "_1.mp4"});
+
+  // Only the pane whose picture has not come is left.
+  for (int i : {0, 1}) ASSERT_EQ(g->pane(i)->stopRealPlay(1), 0);
+  QApplication::processEvents();
+  g->messageBox()->hide();
+  bar->m_btnRecord->click();
+  EXPECT_FALSE(bar->m_btnRecord->isChecked());
+  EXPECT_EQ(g->getManualRecordCount(), 0);
+  EXPECT_TRUE(g->messageBox()->isVisible()) << "a press that records nothing said nothing";
+  EXPECT_EQ(g->messageBox()->text().toStdString(),
+            "Recording could not start (Garage): its stream is not playing yet. No file was written.");
 }
 
 // One-click recording of six panes whose device goes away (devsim ends at

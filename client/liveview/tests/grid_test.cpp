@@ -1047,6 +1047,7 @@ TEST(GridResults, RecordingsTheLayerStoppedAreToldInOneMessage) {
     const char *name;
     int cause;  // 0 the file could not be written, 1 the disk is full, 2 the folder went
     bool kept;
+    const char *why = "";  // the cause in words, where the kind's own say less
   };
   const struct {
     const char *what;
@@ -1066,11 +1067,20 @@ TEST(GridResults, RecordingsTheLayerStoppedAreToldInOneMessage) {
        "Recording stopped (Door): its folder was moved or removed. The results say where each file is now.\n"
        "Recording stopped (Hall): its folder was moved to another drive or removed while it was written, with the "
        "files written so far."},
+      {"starts refused for reasons in words: the panes of the same words share a line",
+       {{1, "Hall", 0, false, "the file could not be created (Permission denied)"},
+        {0, "Door", 0, false, "its stream is not playing yet"},
+        {3, "Gate", 0, false, "the file could not be created (Permission denied)"},
+        {2, "Yard", 1, false}},
+       "Recording could not start (Yard): the disk is full. No file was written.\n"
+       "Recording could not start (Door): its stream is not playing yet. No file was written.\n"
+       "Recording could not start (Hall, Gate): the file could not be created (Permission denied). No file was "
+       "written."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     f.grid->messageBox()->hide();
-    for (const Stop &s : c.stops) EXPECT_TRUE(f.grid->tellRecordingStopped(s.view, s.name, s.cause, s.kept));
+    for (const Stop &s : c.stops) EXPECT_TRUE(f.grid->tellRecordingStopped(s.view, s.name, s.cause, s.kept, s.why));
     EXPECT_EQ(visibleBoxes(), 1);
     EXPECT_EQ(f.grid->messageBox()->text().toStdString(), c.told);
   }

@@ -13,8 +13,13 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <cstdlib>
 #include <memory>
@@ -34,7 +39,9 @@
 #include "liveview/video_record_status.h"
 #include "media.h"
 #include "orvalink/orvalink.h"
+#include "os/time_text.h"
 #include "testenv/other_digits.h"
+#include "testenv/no_file_override.h"
 #include "testenv/other_drive.h"
 
 #include <QApplication>
@@ -247,6 +254,94 @@ TEST_F(PaneDevsimTest, AManualRecordingOverMidnightReportsTheFolderOfItsFile) {
   ASSERT_EQ(files().size(), 1);
   EXPECT_EQ(recorded.at(0).at(0).toString().toStdString(), (started + files()[0]).toStdString())
       << "the result names the file in the day folder it was written to";
+}
+
+// The pane's own start of a recording (its record button and its menu),
+// against the writer of the recording layer, which makes the file with an
+// exclusive create. A link at the name the recording takes, a dangling one
+// too, counts as taken: the recording goes to the next name and the link
+// stays as it was (the name was taken as free and the writer refused it,
+// with nothing said). A folder that takes no new file: the pane says the
+// recording could not start and the system's reason, shows no recording,
+// and leaves no preview picture of a recording that never was.
+TEST_F(PaneDevsimTest, ARecordingStartTheWriterRefusesIsToldInThePaneAndALinkAtItsNameIsTaken) {
+  VideoForm_D3D& p = *panes[0];
+  fitText(cam->devName, "Porch");
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  TestClock clock;
+  // A first recording shows the folder the next ones go to.
+  QString folder;
+  ASSERT_EQ(p.manualRecord(true, &folder, true), 0);
+  const auto recordings = [&] { return QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files); };
+  ASSERT_TRUE(waitUntil([&] { return recordings().size() == 1 && QFileInfo(folder + recordings()[0]).size() > 1000; },
+                        15000));
+  clock.now += 10001;
+  ASSERT_EQ(p.manualRecord(false, &folder, true), 0);
+  const auto nameAt = [&](qint64 ms) {
+    return folder + "Record1_" + os::timeText(QDateTime::fromMSecsSinceEpoch(ms), "yyyyMMddHHmmss");
+  };
+
+  // A dangling link at the name.
+  clock.now += 1000;
+  const QString linked = nameAt(clock.now) + ".mp4";
+  const QByteArray target = QFile::encodeName(dir.path() + "/nowhere/user-file.mp4");
+  ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(linked).constData()), 0);
+  ASSERT_EQ(p.toggleManualRecord(), 0) << "a link at its name stopped the recording: "
+                                       << p.messageBox()->text().toStdString();
+  EXPECT_TRUE(cam->stream[0].bManualRecord);
+  const QString next = nameAt(clock.now) + "_1.mp4";
+  EXPECT_TRUE(waitUntil([&] { return QFileInfo(next).size() > 1000; }, 15000))
+      << next.toStdString() << " not written: " << recordings().join(", ").toStdString();
+  EXPECT_FALSE(p.messageBox()->isVisible()) << p.messageBox()->text().toStdString();
+  clock.now += 10001;
+  ASSERT_EQ(p.toggleManualRecord(), 0);
+  EXPECT_TRUE(QFileInfo(linked).isSymLink());
+  EXPECT_EQ(QFile::encodeName(QFileInfo(linked).symLinkTarget()), target);
+  EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(target))) << "written through the link";
+
+  // A folder that takes no new file. A snapshot asked is answered after
+  // every picture asked before it: once it is, the pictures folder holds
+  // what was asked until then.
+  QSignalSpy captured(&p, &VideoForm_D3D::sigCaptured);
+  const auto snapshotAnswered = [&] {
+    QString asked;
+    if (p.snapShot(false, &asked) != 1) return QString();
+    const bool answered = waitUntil([&] {
+      for (const QList<QVariant>& c : captured)
+        if (c.at(1).toString() == asked) return true;
+      return false;
+    }, 10000);
+    return answered ? asked : QString();
+  };
+  const QString pictures = p.snapshotFolder();
+  ASSERT_FALSE(snapshotAnswered().isEmpty()) << "no answer to a snapshot";
+  const QStringList picturesBefore = QDir(pictures).entryList(QDir::Files);
+  const QStringList recordedBefore = recordings();
+  clock.now += 1000;
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+  testenv::NoFileOverride modesHold;
+  ASSERT_TRUE(modesHold.active());
+  EXPECT_NE(p.toggleManualRecord(), 0);
+  modesHold.lift();
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+  EXPECT_TRUE(p.messageBox()->isVisible()) << "a recording that did not start was not told";
+  EXPECT_EQ(p.messageBox()->text().toStdString(),
+            std::string("Recording of Porch could not start: the file could not be created (") + std::strerror(EACCES) +
+                "). No file was written.");
+  EXPECT_FALSE(cam->stream[0].bManualRecord);
+  EXPECT_EQ(cam->recordStartTime, 0);
+  EXPECT_TRUE(p.recordStatus()->m_lbStatus_Record->isHidden()) << "the pane shows a recording nothing writes";
+  EXPECT_TRUE(p.recordStatus()->m_lbTime_Record->isHidden());
+  EXPECT_EQ(recordings(), recordedBefore);
+  // Of what came since, the folder holds the snapshot asked after the start.
+  const QString asked = snapshotAnswered();
+  ASSERT_FALSE(asked.isEmpty()) << "no answer to a snapshot";
+  QStringList came;
+  for (const QString& f : QDir(pictures).entryList(QDir::Files))
+    if (!picturesBefore.contains(f)) came << f;
+  EXPECT_EQ(came.join(", ").toStdString(), QFileInfo(asked).fileName().toStdString())
+      << "a refused start left its preview";
 }
 
 // A stream that goes silent (the device answers, no picture comes): the pane

@@ -108,9 +108,11 @@ class FakeGrid : public LivePaneGrid {
     QString deviceName;
     bool diskFull, fileKept;
     int cause;  // RecordStopKind
+    QString why;
   };
-  bool tellRecordingStopped(int viewIndex, const QString &deviceName, int cause, bool fileKept) override {
-    recordingStops.push_back({viewIndex, deviceName, cause == 1, fileKept, cause});
+  bool tellRecordingStopped(int viewIndex, const QString &deviceName, int cause, bool fileKept,
+                            const QString &why) override {
+    recordingStops.push_back({viewIndex, deviceName, cause == 1, fileKept, cause, why});
     return true;
   }
   std::vector<RecordingStop> recordingStops;

@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/client_config.h"
 #include "core/error_texts.h"
@@ -533,7 +536,24 @@ int g_layerRecordState = 1;
 bool g_layerWrites = true;
 OL_RECORD_STOP g_layerStop{};
 std::string g_layerFile, g_layerKept;
+// The names another program takes between the pane's look and the layer's
+// exclusive create: the layer refuses each (EEXIST) as it finds it there.
+int g_layerNamesTaken = 0;
+std::vector<std::string> g_layerAsked;
 int fakeLocStartRecord(int, const char *path, int, int) {
+  g_layerAsked.push_back(path);
+  if (g_layerNamesTaken > 0) {
+    --g_layerNamesTaken;
+    QFile other(QString::fromUtf8(path));
+    if (!other.open(QIODevice::WriteOnly)) return OL_ERR_ARG;
+    g_layerRecordState = OL_ERR_IO;
+    g_layerStop = OL_RECORD_STOP{};
+    g_layerStop.cause = OL_RECORD_STOP_WRITE_FAILED;
+    g_layerStop.err = EEXIST;
+    std::snprintf(g_layerStop.reason, sizeof g_layerStop.reason, "%s: File exists", path);
+    return OL_ERR_IO;
+  }
+  g_layerRecordState = 1;
   g_layerFile = path;
   g_layerKept.clear();
   if (g_layerWrites) {
@@ -557,6 +577,8 @@ void useFakeRecordCalls() {
   g_layerStop = OL_RECORD_STOP{};
   g_layerFile.clear();
   g_layerKept.clear();
+  g_layerNamesTaken = 0;
+  g_layerAsked.clear();
   OrvalinkCalls calls{};
   calls.locStartRecord = fakeLocStartRecord;
   calls.locRecordKeyFrame = fakeLocRecordKeyFrame;
@@ -566,6 +588,39 @@ void useFakeRecordCalls() {
 }
 
 }  // namespace
+
+// The layer's writer makes the recording's file exclusively, and so decides
+// whether its name is free: a name taken after the pane looked (the writer
+// refused it as there) gives the next name, and the recording starts there
+// without a word; the file at the taken name is not the recording's. It
+// failed, with nothing said.
+TEST_F(PaneTest, ANameTheWriterFindsTakenGivesTheRecordingTheNextName) {
+  useFakeRecordCalls();
+  struct RealCallsAfter {
+    ~RealCallsAfter() { resetSdkCalls(); }
+  } realCallsAfter;  // also when the case ends early
+  g_layerNamesTaken = 2;
+  TestClock clock;
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  fitText(d->devName, "Garage");
+  pane->setDevice(d.get());
+  QString folder;
+  ASSERT_EQ(pane->manualRecord(true, &folder, true), 0) << pane->messageBox()->text().toStdString();
+  ASSERT_EQ(g_layerAsked.size(), 3u);
+  const std::string stem = g_layerAsked[0].substr(0, g_layerAsked[0].size() - 4);
+  EXPECT_EQ(g_layerAsked[1], stem + "_1.mp4");
+  EXPECT_EQ(g_layerAsked[2], stem + "_2.mp4");
+  EXPECT_EQ(g_layerFile, stem + "_2.mp4");
+  EXPECT_TRUE(d->stream[0].bManualRecord);
+  EXPECT_FALSE(pane->messageBox()->isVisible()) << pane->messageBox()->text().toStdString();
+  clock.now += 10001;
+  QSignalSpy results(pane.get(), SIGNAL(sigManualRecord(QString, int, bool)));
+  ASSERT_EQ(pane->manualRecord(false, &folder, true), 0);
+  ASSERT_EQ(results.count(), 1);
+  EXPECT_EQ(results[0][0].toString().toStdString(), stem + "_2.mp4");
+  pane->setDevice(nullptr);
+  QDir(folder).removeRecursively();
+}
 
 // The disk fills while a pane records: the recording layer stops writing and
 // closes the file; the pane notices within its next check, stops showing

@@ -241,9 +241,12 @@ public:
         parts_.clear();
         ++recording_;
         std::string error;
-        recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, maxSeconds, error);
+        int err = 0;
+        recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, maxSeconds, error, &err);
         if (!recorder_) {
             logf(0, "record to %s: %s", path.c_str(), error.c_str());
+            // Its owner asks why (the name taken, the folder, the disk).
+            note_ = RecordStopNote::refused(error, err);
             return OL_ERR_IO;
         }
         parts_.push_back(Part{path, 0});
@@ -417,9 +420,11 @@ public:
         if (recorder_) return OL_ERR_STATE;
         note_ = RecordStopNote{};
         std::string error;
-        recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, 0, error);
+        int err = 0;
+        recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, 0, error, &err);
         if (!recorder_) {
             logf(0, "replay record to %s: %s", path.c_str(), error.c_str());
+            note_ = RecordStopNote::refused(error, err);
             return OL_ERR_IO;
         }
         return OL_OK;

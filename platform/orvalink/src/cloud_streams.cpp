@@ -122,9 +122,11 @@ public:
         ++recording_;
         std::string error;
         const std::string file = recordPath(path, target_.key);
-        recorder_ = createMp4Recorder(file, haveHeader_ ? &header_ : nullptr, 0, error);
+        int err = 0;
+        recorder_ = createMp4Recorder(file, haveHeader_ ? &header_ : nullptr, 0, error, &err);
         if (!recorder_) {
             logf(0, "cloud record of %s: %s", target_.key.c_str(), error.c_str());
+            recordNote_ = RecordStopNote::refused(error, err);
             return OL_ERR_IO;
         }
         return OL_OK;

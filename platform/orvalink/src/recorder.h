@@ -64,10 +64,12 @@ public:
 };
 
 // An MP4 recorder writing to pathUtf8 from the next key frame on. header is
-// the stream's media header when one has been seen (else null). maxSeconds
-// ends the file after that length (0: no limit).
+// the stream's media header when one has been seen (else null): its file is
+// made now, and when it cannot be, null is returned with error saying why
+// and *systemError (when given) its system error (0: none). maxSeconds ends
+// the file after that length (0: no limit).
 std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, const OL_MEDIA_HEADER *header,
-                                                  int maxSeconds, std::string &error);
+                                                  int maxSeconds, std::string &error, int *systemError = nullptr);
 
 // What a recorder that stopped by itself leaves its owner, kept until the
 // owner's next start or stop: why, and where its file and its folder are.
@@ -84,6 +86,9 @@ struct RecordStopNote {
 
     // Closes r, which stopped by itself, and takes what it left.
     static RecordStopNote harvest(StreamRecorder &r);
+    // A start refused because its file could not be made (createMp4Recorder
+    // gave error and err): told as a recording that wrote no file.
+    static RecordStopNote refused(const std::string &error, int err);
     // path, a file of the folder that went, where it is now: beside the
     // file the move took along; path itself when it is not in that folder,
     // or where the folder went is not known.

@@ -10,6 +10,10 @@ enum RecordStopKind { kRecordWriteFailed = 0, kRecordDiskFull = 1, kRecordFolder
 QString recordStopCause(bool diskFull);
 // The words of a kind: those two, or "its folder was moved or removed".
 QString recordStopCauseOf(int kind);
+// Why a recording's file could not be made at its start: the disk is full,
+// else the system's words for systemError (errno; 0: none known, "the file
+// could not be written").
+QString recordRefusedCause(bool diskFull, int systemError);
 // The notice for deviceName's recording whose folder was moved to another
 // drive or removed while it wrote (the system does not say which), with the
 // file written so far.

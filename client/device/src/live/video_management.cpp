@@ -433,7 +433,8 @@ int VideoManagement::stopRecordStream(ORV_DEV_INFO *dev, int stream) {
   return r;
 }
 
-int VideoManagement::startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8) {
+int VideoManagement::startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8, RecordStop *refused) {
+  if (refused) *refused = RecordStop{};
   if (!pathUtf8 || !dev || stream < 0 || stream > 1) return -1;
   int r;
   if (isCloudDevice(dev)) {
@@ -444,6 +445,9 @@ int VideoManagement::startRecord(ORV_DEV_INFO *dev, int stream, const char *path
     ol().locRecordKeyFrame(dev->loginHandle, stream, dev->channelNo);
   }
   if (r == 0) dev->stream[stream].bManualRecord = true;
+  // A file that could not be made is noted by the layer as a recording that
+  // stopped at once and wrote nothing.
+  if (r != 0 && refused && recordState(dev, stream, refused) != -1) *refused = RecordStop{};
   return r;
 }
 
@@ -500,6 +504,7 @@ void VideoManagement::readRecordStop(const OL_RECORD_STOP &layer, RecordStop *st
                 : layer.cause == OL_RECORD_STOP_FOLDER_GONE ? RecordStop::FolderGone
                                                             : RecordStop::WriteFailed;
   stop->fileKept = layer.fileKept != 0;
+  stop->err = layer.err;
   stop->reason = QString::fromUtf8(layer.reason, static_cast<int>(qstrnlen(layer.reason, sizeof layer.reason - 1)));
 }
 

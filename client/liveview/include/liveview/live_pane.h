@@ -398,6 +398,7 @@ class LivePane : public VideoSink {
   QString m_recordFolder;     // folder of the running manual recording
   QString m_recordFile;       // the file it was started in
   bool m_recordHint = false;  // the running recording shows its own result at its end
+  bool m_resumingRecord = false;  // a cut recording starts again: it tells its own failure
   QLabel* m_lblMonitorMessage = nullptr;
   QTimer* m_wakeTimer = nullptr;
   QTimer* m_waitWakeTimer = nullptr;
@@ -425,6 +426,10 @@ class LivePane : public VideoSink {
   std::atomic<bool> m_recordResumes{false};
   qint64 m_recordResumeStart = 0;  // the cut recording's start time
   void resumeManualRecord();
+  // A start of a manual recording that the recording layer refused (result,
+  // and why as it noted it) is told where it was asked: in the pane (hint),
+  // else in the grid's one message of a one-click start.
+  void tellRecordRefused(const VideoManagement::RecordStop& refused, int result, bool hint);
   // While it waits, a pane that is not drawn (another page shown, another
   // page of the grid) runs the state checks of a paint once a second, and
   // decodes its stream once it is open again: its recording goes on when

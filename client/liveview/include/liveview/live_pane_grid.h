@@ -63,13 +63,15 @@ class LivePaneGrid {
   virtual void requestPtzLists(ORV_DEV_INFO*) {}
 
   // ---- recordings ----
-  // The recording layer stopped the pane's one-click recording (cause, a
-  // RecordStopKind: its file could not be written, the disk is full, or its
-  // folder was moved or removed; fileKept: the file plays up to then, false:
-  // none was written, or it went with its folder). true: the grid tells it,
-  // once for all the panes it stopped; false: the pane says it itself.
+  // The recording layer stopped the pane's one-click recording, or refused
+  // to start it (cause, a RecordStopKind: its file could not be written, the
+  // disk is full, or its folder was moved or removed; fileKept: the file
+  // plays up to then, false: none was written, or it went with its folder;
+  // why: the words of the cause when the kind's own say less, such as the
+  // system's reason a file could not be made). true: the grid tells it, once
+  // for all the panes it stopped; false: the pane says it itself.
   virtual bool tellRecordingStopped(int /*viewIndex*/, const QString& /*deviceName*/, int /*cause*/,
-                                    bool /*fileKept*/) {
+                                    bool /*fileKept*/, const QString& /*why*/ = QString()) {
     return false;
   }
 

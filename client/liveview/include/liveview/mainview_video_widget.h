@@ -244,13 +244,18 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void updateDeviceStatus(ORV_DEV_INFO* device) override;
   void startIdleMonitor(QWidget* pane, int ms) override;
   void stopIdleMonitor(QWidget* pane) override;
-  bool tellRecordingStopped(int viewIndex, const QString& deviceName, int cause, bool fileKept) override;
+  bool tellRecordingStopped(int viewIndex, const QString& deviceName, int cause, bool fileKept,
+                            const QString& why = QString()) override;
   bool tellRecordingInterrupted(int viewIndex, const QString& deviceName, bool silent) override;
   QMessageBox* messageBox() const { return m_messageBox; }
 
   // ---- snapshot and recording results ----
   void oneClickCapture();
   void oneClickRecord(bool start);
+  // The panes a one-click start leaves out although asked to play (shown,
+  // with a device, not recording, no picture shown yet: the device wakes,
+  // its stream opens) are told in the grid's message. How many were.
+  int tellLeftOutOfRecording();
   int getManualRecordCount();
   int getRenderingPaneCount();
   // The one-click collection window in ms (1500; tests shorten it).
@@ -415,6 +420,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
     QString deviceName;
     int cause = 0;  // RecordStopKind
     bool fileKept = false;
+    QString why;  // the words of the cause (empty: the kind's own)
   };
   QMap<int, RecordingStop> m_recordStops;
   QString m_recordStopText;

@@ -378,11 +378,16 @@ typedef struct OL_RECORD_STOP {
     char keptPath[4096]; /* the first file the recording left (UTF-8): the one it began in, or the first part
                           * after a gap when that one held nothing, named where it is (a rename of its folder
                           * while it was written moved it); empty when none */
+    int32_t err;       /* the system error (errno) behind the cause; 0 when there was none or it is not known */
 } OL_RECORD_STOP;
 /* OL_Loc_GetRecordState with the cause given as a value: the same result;
  * stop (zeroed first) holds the cause while the result is OL_ERR_IO, and
  * keptPath on any result from the recording's first kept file on (also after
- * OL_Loc_StopRecord) until the next OL_Loc_StartRecord. */
+ * OL_Loc_StopRecord) until the next OL_Loc_StartRecord. An OL_Loc_StartRecord
+ * refused with OL_ERR_IO (its file could not be made: the name is taken
+ * (err EEXIST), the folder takes no new file, the disk is full, no
+ * descriptor is left) leaves its cause here the same way, fileKept 0, until
+ * the next start or stop. */
 int OL_Loc_GetRecordStop(int streamHandle, OL_RECORD_STOP *stop);
 /* 1 when the system error err (errno) says a file or folder may not grow or
  * be made for want of room: the disk is full, or a quota or the file's size

@@ -456,8 +456,10 @@ int OL_StopRecord(const char *devId);
  * write error, its folder moved or removed while it was written), with the
  * cause in stop until the next OL_StartRecord or OL_StopRecord; keptPath on
  * any result names the recording's file where it is now (also after
- * OL_StopRecord) until the next OL_StartRecord. The stream that holds the
- * recording is the one OL_StartRecord chose; OL_ERR_ARG for a bad key. */
+ * OL_StopRecord) until the next OL_StartRecord. An OL_StartRecord refused
+ * with OL_ERR_IO (its file could not be made) leaves its cause the same way.
+ * The stream that holds the recording is the one OL_StartRecord chose;
+ * OL_ERR_ARG for a bad key. */
 int OL_GetRecordStop(const char *devId, OL_RECORD_STOP *stop);
 /* Copies the recordings between start and end ("yyyyMMddHHmmss", one day)
  * into the MP4 file path. 0 started (8237 progress and 8236 follow). */

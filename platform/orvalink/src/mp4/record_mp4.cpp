@@ -358,9 +358,13 @@ void copyName(char *dst, size_t size, const char *name) {
 namespace orvalink {
 
 std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, const OL_MEDIA_HEADER *header,
-                                                  int maxSeconds, std::string &error) {
+                                                  int maxSeconds, std::string &error, int *systemError) {
+    if (systemError) *systemError = 0;
     auto r = std::make_shared<Mp4Recorder>(pathUtf8, maxSeconds);
-    if (header && !r->openWith(*header, error)) return nullptr;
+    if (header && !r->openWith(*header, error)) {
+        if (systemError) *systemError = r->failureErrno();
+        return nullptr;
+    }
     FolderClock::instance().watch(r);
     return r;
 }
@@ -377,6 +381,13 @@ RecordStopNote RecordStopNote::harvest(StreamRecorder &r) {
     note.folder = r.folder();
     note.folderNow = r.folderNow();
     note.folderOffItsDrive = r.folderOffItsDrive();
+    return note;
+}
+
+RecordStopNote RecordStopNote::refused(const std::string &error, int err) {
+    RecordStopNote note;
+    note.failure = error.empty() ? "the file could not be made" : error;
+    note.err = err;
     return note;
 }
 
@@ -399,6 +410,7 @@ int recordStateOf(bool recording, const std::string &failure, int err, bool kept
                  : isDiskFullError(err) ? OL_RECORD_STOP_DISK_FULL
                                         : OL_RECORD_STOP_WRITE_FAILED;
     stop.fileKept = keptFile ? 1 : 0;
+    stop.err = err;
     std::snprintf(stop.reason, sizeof stop.reason, "%s", failure.c_str());
     return OL_ERR_IO;
 }

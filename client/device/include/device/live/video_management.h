@@ -57,8 +57,6 @@ class VideoManagement : public QObject {
   int replaceStreamWnd(ORV_DEV_INFO *dev, VideoSink *oldWnd, VideoSink *newWnd, int stream);
   int startRecordStream(ORV_DEV_INFO *dev, int stream);
   int stopRecordStream(ORV_DEV_INFO *dev, int stream);
-  // pathUtf8: the file to write, UTF-8.
-  int startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8);
   int stopRecord(ORV_DEV_INFO *dev, int stream);
   // Why a manual recording stopped by itself, as the recording layer says.
   struct RecordStop {
@@ -69,6 +67,7 @@ class VideoManagement : public QObject {
     Cause cause = None;
     bool fileKept = false;  // it left a file that plays up to then; false: none was written
     QString reason;         // the layer's words, for the log
+    int err = 0;            // the system error (errno) behind the cause; 0: none, or not known
     QString keptFile;       // the first file the recording left, where it is now; empty: none
     // Every file of the recording in the order begun: the one it was started
     // in, then each one the layer went on in after a gap of the stream
@@ -84,6 +83,12 @@ class VideoManagement : public QObject {
     // The parts closed and kept, in order.
     QStringList keptParts() const;
   };
+  // pathUtf8: the file to write, UTF-8. 0 when it records; refused, the
+  // layer's result, and *refused (when given) says why as the layer noted
+  // it: a file that could not be made (the name taken: err EEXIST; a folder
+  // that takes no new file, a full disk, no descriptor left), cause None
+  // when it noted nothing (no open stream, a recording already runs).
+  int startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8, RecordStop *refused = nullptr);
   // The cause, file and words of the recording layer's note of a stop.
   static void readRecordStop(const OL_RECORD_STOP &layer, RecordStop *stop);
   // The manual recording's state as the recording layer sees it: 1 running,
