@@ -29,6 +29,8 @@ QString recordRefusedCause(bool diskFull, int systemError) {
   return tr("the file could not be created (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
 }
 
+QString recordNotPlayingCause() { return tr("its stream is not playing yet"); }
+
 QString recordLostMessage(const QString& deviceName) {
   return tr("Recording of %1 stopped: its folder was moved to another drive or removed while it was written, with "
             "the file written so far.")

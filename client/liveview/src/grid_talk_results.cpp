@@ -760,7 +760,7 @@ int MainviewVideoWidget::tellLeftOutOfRecording() {
     GridPane* p = m_panes[i];
     ORV_DEV_INFO* d = p ? p->device() : nullptr;
     if (!d || p->widget()->isHidden() || !p->isRealPlay() || p->isRenderingFrames() || p->isManualRecording()) continue;
-    if (tellRecordingStopped(i, fieldText(d->devName), kRecordWriteFailed, false, tr("its stream is not playing yet")))
+    if (tellRecordingStopped(i, fieldText(d->devName), kRecordWriteFailed, false, recordNotPlayingCause()))
       ++told;
   }
   return told;

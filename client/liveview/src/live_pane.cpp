@@ -1752,9 +1752,17 @@ void LivePane::checkManualRecord() {
 }
 
 int LivePane::toggleManualRecord() {
-  if (!m_device || !renderHasFrame()) return -1;
+  if (!m_device) return -1;
+  const bool start = !m_device->stream[m_streamIndex].bManualRecord;
+  // A start with no picture yet records nothing, and says so; a stop goes
+  // on whatever the stream does.
+  if (start && !renderHasFrame()) {
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             recordStopMessage(fieldText(m_device->devName), recordNotPlayingCause(), false));
+    return -1;
+  }
   QString scratch;
-  return manualRecord(!m_device->stream[m_streamIndex].bManualRecord, &scratch, true);
+  return manualRecord(start, &scratch, true);
 }
 
 // ---------------------------------------------------------------------------

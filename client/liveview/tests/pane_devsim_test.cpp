@@ -256,6 +256,22 @@ TEST_F(PaneDevsimTest, AManualRecordingOverMidnightReportsTheFolderOfItsFile) {
       << "the result names the file in the day folder it was written to";
 }
 
+// The pane's record button pressed before its stream's first picture: no
+// recording starts and the pane says why, instead of nothing at all.
+TEST_F(PaneDevsimTest, ARecordingAskedBeforeThePanesFirstPictureIsToldNotStarted) {
+  VideoForm_D3D& p = *panes[0];
+  fitText(cam->devName, "Porch");
+  ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  EXPECT_NE(p.toggleManualRecord(), 0);
+  EXPECT_TRUE(p.messageBox()->isVisible()) << "a recording asked before the first picture was not told";
+  EXPECT_EQ(p.messageBox()->text().toStdString(),
+            "Recording of Porch could not start: its stream is not playing yet. No file was written.");
+  EXPECT_FALSE(cam->stream[0].bManualRecord);
+  EXPECT_TRUE(p.recordStatus()->m_lbStatus_Record->isHidden());
+  ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+}
+
 // The pane's own start of a recording (its record button and its menu),
 // against the writer of the recording layer, which makes the file with an
 // exclusive create. A link at the name the recording takes, a dangling one

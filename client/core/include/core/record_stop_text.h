@@ -14,6 +14,9 @@ QString recordStopCauseOf(int kind);
 // else the system's words for systemError (errno; 0: none known, "the file
 // could not be written").
 QString recordRefusedCause(bool diskFull, int systemError);
+// Why a recording asked of a pane did not start though nothing was refused:
+// "its stream is not playing yet" (no picture has come).
+QString recordNotPlayingCause();
 // The notice for deviceName's recording whose folder was moved to another
 // drive or removed while it wrote (the system does not say which), with the
 // file written so far.
