@@ -374,9 +374,15 @@ int OrvalinkImpl::startDownload(PlayerDevicePtr dev, const char *start, const ch
   return ol().locStartDownload(effectiveLogin(*dev), channelNumber(*dev), start, end, path, channelArg(*dev));
 }
 
-int OrvalinkImpl::stopDownload(PlayerDevicePtr dev) {
+int OrvalinkImpl::stopDownload(PlayerDevicePtr dev, OL_DOWNLOAD_CLOSED *closed) {
+  if (closed) std::memset(closed, 0, sizeof *closed);
   if (!dev) return -1;
-  if (dev->type == 2 || dev->type == 3) return ol().stopDownload ? ol().stopDownload(dev->id.c_str()) : -1;
+  if (dev->type == 2 || dev->type == 3) {
+    if (closed && ol().stopDownloadEx) return ol().stopDownloadEx(dev->id.c_str(), closed);
+    return ol().stopDownload ? ol().stopDownload(dev->id.c_str()) : -1;
+  }
+  if (closed && ol().locStopDownloadEx)
+    return ol().locStopDownloadEx(effectiveLogin(*dev), channelNumber(*dev), channelArg(*dev), closed);
   if (!ol().locStopDownload) return -1;
   return ol().locStopDownload(effectiveLogin(*dev), channelNumber(*dev), channelArg(*dev));
 }

@@ -71,7 +71,9 @@ class OrvalinkImpl {
   // into the file path; its progress and end come as the device's events
   // 55/80 and answer 3013 (by address) or AUX 8237/8236 (cloud). 0 started.
   int startDownload(PlayerDevicePtr dev, const char *start, const char *end, const char *path);
-  int stopDownload(PlayerDevicePtr dev);
+  // closed (when given) gets what the download's file holds once closed
+  // (closed stays 0 when the layer knows no such download).
+  int stopDownload(PlayerDevicePtr dev, OL_DOWNLOAD_CLOSED *closed = nullptr);
   int searchDayRecords(PlayerDevicePtr dev);
   int searchMonthRecords(PlayerDevicePtr dev, const char *month);
   int searchLocalDayRecords(PlayerDevicePtr dev);
