@@ -958,8 +958,8 @@ TEST_F(RecordWndDevsimDownload, ARestartsPartThatEndsWhileThePageIsBusyIsKept) {
     wnd->sdk().stopDownload = stopDownload;
     ASSERT_TRUE(ended) << progress().toStdString() << "; " << paths.size() << " starts";
     EXPECT_EQ(busy, "") << "the part did not end while the page was busy";
-    EXPECT_EQ(progress(), "Download finished...100%");
-    EXPECT_EQ(wnd->downloadFiles(), paths.mid(0, 2));
+    EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+    EXPECT_EQ(wnd->downloadFiles().join(", ").toStdString(), paths.mid(0, 2).join(", ").toStdString());
     EXPECT_EQ(downloadsStarted() - asked, 2);
     EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
   }
@@ -1162,18 +1162,21 @@ TEST_F(RecordWndDevsimDownload, AFileSwappedInAsThePageTakesItsFileIsNotTakenFor
     // The download's own file, where it is.
     const QString ownNow = c.swappedBack ? claimed : users;
     ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
-    EXPECT_EQ(QFileInfo(wnd->downloadFiles().front()).canonicalFilePath(), QFileInfo(ownNow).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(wnd->downloadFiles().front()).canonicalFilePath().toStdString(),
+              QFileInfo(ownNow).canonicalFilePath().toStdString());
     if (!c.stopped) {
-      EXPECT_EQ(progress(), "Download finished...100%");
-      EXPECT_EQ(wnd->hintText(), "Download success!");
+      EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+      EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
       EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
     } else {
       // Up to the last picture its file holds, to the second the panel shows.
       const std::vector<int64_t> t = pictureTimes(ownNow);
       ASSERT_FALSE(t.empty()) << ownNow.toStdString();
       const QString said = progress();
-      EXPECT_EQ(said, "Download stopped: video up to " +
-                          QTime::fromMSecsSinceStartOfDay(static_cast<int>(t.back())).toString("HH:mm:ss"));
+      EXPECT_EQ(said.toStdString(),
+                ("Download stopped: video up to " +
+                 QTime::fromMSecsSinceStartOfDay(static_cast<int>(t.back())).toString("HH:mm:ss"))
+                    .toStdString());
     }
     ASSERT_TRUE(QDir(folder).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(folder));
