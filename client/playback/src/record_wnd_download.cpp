@@ -587,7 +587,8 @@ bool RecordWnd::takeClosedPart(const OL_DOWNLOAD_CLOSED &closed) {
     m_partFileAdopted = true;
     // Moved from its name while it was written (another program renamed it,
     // or swapped another file in): it is the download's where it is now.
-    const QString kept = closed.kept ? QString::fromUtf8(closed.keptPath, static_cast<int>(qstrnlen(closed.keptPath, sizeof closed.keptPath))) : QString();
+    const int keptLength = static_cast<int>(qstrnlen(closed.keptPath, sizeof closed.keptPath));
+    const QString kept = closed.kept ? QString::fromUtf8(closed.keptPath, keptLength) : QString();
     if (!kept.isEmpty() && !m_downloadFiles.isEmpty() && !isOwnDownloadFile(m_downloadFiles.last()) &&
         isOwnDownloadFile(kept)) {
       qCWarning(lcPlayback) << "a download's file was moved while it was written:" << m_downloadFiles.last() << "is now"
