@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -108,6 +109,9 @@ class OrvalinkImpl {
 
   // Look-ups (also for tests).
   PlayerDevicePtr deviceByStream(qint64 handle, bool *found = nullptr);
+  // The stream was registered and has been let go of (stopped here): its
+  // late callbacks are of no entry, and never wait for a start.
+  bool streamLetGo(qint64 handle);
   PlayerDevicePtr deviceByPort(qint64 port);
 
   // The record-type flags of a remote replay start from the entry's switches.
@@ -128,6 +132,7 @@ class OrvalinkImpl {
   QMutex mutex;
   std::map<qint64, PlayerDevicePtr> portDevices;
   std::map<qint64, PlayerDevicePtr> streamDevices;
+  std::set<qint64> streamsLetGo;  // guarded by mutex
   QMutex loginMutex;
   std::map<qint64, PlayerDevicePtr> loginDevices;
 };
