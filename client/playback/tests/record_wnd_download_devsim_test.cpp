@@ -1133,7 +1133,13 @@ TEST_F(RecordWndDevsimDownload, AFileSwappedInAsThePageTakesItsFileIsNotTakenFor
     PageAnswers answers(wnd.get());
     answers.hook = [&](QOrvalinkEvent *ev) {
       if (swapped || !isPositionReport(ev) || !ev->data1.toString().contains("File=\"1\"")) return false;
+      // The report that names the file at the running download's name (a
+      // late one of an earlier download is none of it).
+      const QString text = ev->data1.toString();
+      const int at = text.indexOf("FileIno=\"");
+      const QString ino = at < 0 ? QString() : text.mid(at + 9, text.indexOf('"', at + 9) - at - 9);
       claimed = wnd->downloadPath();
+      if (claimed.isEmpty() || ino != QString::number(inodeOf(claimed))) return false;
       swapped = exchange(users, claimed);
       EXPECT_TRUE(swapped) << std::strerror(errno);
       answers.deliver(ev);
