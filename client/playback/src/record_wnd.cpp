@@ -115,7 +115,9 @@ RecordWnd::RecordWnd(QWidget *parent) : QWidget(parent, Qt::WindowFlags()) {
   m_sdk.startDownload = [](PlayerDevicePtr d, const char *s, const char *e, const char *p) {
     return OrvalinkImpl::getInstance()->startDownload(d, s, e, p);
   };
-  m_sdk.stopDownload = [](PlayerDevicePtr d) { return OrvalinkImpl::getInstance()->stopDownload(d); };
+  m_sdk.stopDownload = [](PlayerDevicePtr d, OL_DOWNLOAD_CLOSED *closed) {
+    return OrvalinkImpl::getInstance()->stopDownload(d, closed);
+  };
   m_sdk.sendDiskCheck = [](PlayerDevicePtr d, quint32 *requestId) { return d->sendRequest3500(requestId); };
   m_sdk.askCapabilities = [](PlayerDevicePtr d) { return OL_SendCommand(d->id.c_str(), 1800, ""); };
   m_tick = [] { return static_cast<qint64>(QDateTime::currentMSecsSinceEpoch()); };

@@ -4,8 +4,11 @@
 //
 // A download's files are its own: each part takes a name nothing is at
 // (claimDownloadPath, numbered when taken), the layer's writer makes the file
-// new there and says so in its reports (File="1"), and the page takes that
-// file (by device and inode) as the download's. Only such a file is removed
+// new there and says so in its reports (File="1", with the device and inode
+// its descriptor has), and the page takes that file as the download's; the
+// layer's stop of a part says what it closed (that file, where it is now,
+// its last picture), and a part is judged on that, never on which of its
+// reports came before the stop. Only such a file is removed
 // or renamed, through actOnOwnDownloadFile (proved to be that file in the
 // program's own folder of its folder before it is acted on), in
 // these places only, each when the file holds nothing of the range that
@@ -280,7 +283,9 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_stallRestarts = 0;
   m_downloadFiles = QStringList{path};
   m_ownDownloadFiles.clear();
+  m_closedPartFiles.clear();
   m_partFileAdopted = false;
+  m_partMoved = false;
   m_downloadStats = DownloadStatistics();
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - m_downloadStartMs), path);
   const QByteArray s = start.toUtf8(), e = end.toUtf8(), p = path.toUtf8();
@@ -397,7 +402,7 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
   m_downloadStartTimer->stop();
   if (m_cloudDownloadTimer) m_cloudDownloadTimer->stop();
   if (m_downloadRangeSet) {
-    if (m_sdk.stopDownload) m_sdk.stopDownload(dl);
+    stopRunningPart();
     if (m_cloudDownload) setBackupLabel(nullptr);
     // A part the device ended as complete holds the range's end, which the
     // parts before it (stalled short of it) lack.
@@ -481,6 +486,9 @@ void RecordWnd::markIncompleteDownload() {
   // that name that is there already (another download's) stays: the name
   // takes a number.
   if (m_downloadFiles.isEmpty()) return;
+  // A file moved from its name while it was written (by another program)
+  // stays where it went, and is named there.
+  if (m_partMoved) return;
   const QString path = m_downloadFiles.last();
   if (!isOwnDownloadFile(path)) return;  // none made, or not the download's
   const QFileInfo fi(path);
@@ -563,12 +571,52 @@ QString RecordWnd::claimDownloadPath(const QString &folder, const QString &stem)
   return path;
 }
 
-void RecordWnd::adoptDownloadFile(const QString &path) {
-  // Called when the layer says it made the running part's file: the file
-  // at that name now is the one it made (the name was free when it was
-  // claimed, and the writer makes its file new).
-  QPair<quint64, quint64> id;
-  if (fileIdOf(path, &id)) m_ownDownloadFiles.insert(id);
+void RecordWnd::adoptDownloadFile(quint64 dev, quint64 ino) {
+  // Called when the layer says it made the running part's file, with the
+  // identity its writer's descriptor has: whatever is at the file's name at
+  // this moment plays no part in it.
+  m_ownDownloadFiles.insert(qMakePair(dev, ino));
+}
+
+bool RecordWnd::takeClosedPart(const OL_DOWNLOAD_CLOSED &closed) {
+  if (!closed.closed) return false;
+  if (closed.fileMade) {
+    const QPair<quint64, quint64> id(closed.fileDev, closed.fileIno);
+    m_ownDownloadFiles.insert(id);
+    m_closedPartFiles.insert(id);
+    m_partFileAdopted = true;
+    // Moved from its name while it was written (another program renamed it,
+    // or swapped another file in): it is the download's where it is now.
+    const int keptLength = static_cast<int>(qstrnlen(closed.keptPath, sizeof closed.keptPath));
+    const QString kept = closed.kept ? QString::fromUtf8(closed.keptPath, keptLength) : QString();
+    if (!kept.isEmpty() && !m_downloadFiles.isEmpty() && !isOwnDownloadFile(m_downloadFiles.last()) &&
+        isOwnDownloadFile(kept)) {
+      qCWarning(lcPlayback) << "a download's file was moved while it was written:" << m_downloadFiles.last() << "is now"
+                            << kept;
+      if (m_downloadPath == m_downloadFiles.last()) m_downloadPath = kept;
+      m_downloadFiles.last() = kept;
+      m_partMoved = true;
+    }
+  }
+  // The last picture the closed file holds is what the download holds up
+  // to, whether or not its report came.
+  if (closed.kept && closed.lastPictureMs >= 0 && closed.lastPictureMs < 24LL * 3600 * 1000 && m_downloadRangeSet) {
+    const qint64 at = clockMs(clockTime(m_downloadStartMs).date(),
+                              QTime::fromMSecsSinceStartOfDay(static_cast<int>(closed.lastPictureMs)));
+    if (at >= m_downloadStartMs) m_downloadHeldMs = std::max(m_downloadHeldMs, at);
+    if (at >= m_downloadStartMs && at <= m_downloadEndMs) m_rangePictureWritten = true;
+    m_downloadPictureSeen = true;
+  }
+  return closed.complete && closed.kept;
+}
+
+bool RecordWnd::stopRunningPart(bool *complete) {
+  OL_DOWNLOAD_CLOSED closed;
+  std::memset(&closed, 0, sizeof closed);
+  if (m_sdk.stopDownload && m_downloadDevice) m_sdk.stopDownload(m_downloadDevice, &closed);
+  const bool whole = takeClosedPart(closed);
+  if (complete) *complete = whole;
+  return closed.closed != 0;
 }
 
 bool RecordWnd::isOwnDownloadFile(const QString &path) const {
@@ -652,9 +700,10 @@ void RecordWnd::onDownloadAnswer(int status, const QString &text) {
 }
 
 QStringList RecordWnd::downloadParts() const {
+  // Only the download's own files: another file at one's name is none of them.
   QStringList parts;
   for (const QString &f : m_downloadFiles)
-    if (!f.isEmpty() && QFileInfo::exists(f)) parts << QDir::toNativeSeparators(f);
+    if (!f.isEmpty() && isOwnDownloadFile(f)) parts << QDir::toNativeSeparators(f);
   return parts;
 }
 
@@ -694,6 +743,8 @@ void RecordWnd::dropCopyPart() {
 
 void RecordWnd::finishDownloadOk() {
   if (!m_downloadDevice) return;
+  // What the layer closed of the part that ended: its file, where it is.
+  stopRunningPart();
   // A restart the device answered with nothing (its "no video" from there)
   // made no file: it is no part of the download.
   if (m_downloadFiles.size() > 1 && !m_partFileAdopted && !nameTaken(m_downloadFiles.last())) {
@@ -720,6 +771,8 @@ void RecordWnd::endWithNoVideo() {
   // and go. Once pictures of the range were written, the device has
   // nothing from the point a restart asked it from: the files hold all
   // there is, and are kept.
+  // What the layer closed of the running part counts too.
+  stopRunningPart();
   if (m_rangePictureWritten) {
     finishDownloadOk();
     return;
@@ -749,11 +802,21 @@ void RecordWnd::onDownloadProgress(const QString &text) {
   if (!doc.setContent(text)) return;
   const QDomElement root = doc.documentElement();
   if (root.tagName() != "RESPONSE_PARAM") return;
-  // The layer made the running part's file: from now on it is the download's.
-  if (m_downloadDevice && !m_partFileAdopted && root.attribute("File") == QLatin1String("1") &&
-      !m_downloadFiles.isEmpty()) {
-    m_partFileAdopted = true;
-    adoptDownloadFile(m_downloadFiles.last());
+  // The layer made the running part's file: from now on it is the
+  // download's, known by the identity the writer's descriptor has. A report
+  // naming the file of a part that is over came late, and tells nothing of
+  // the running one.
+  if (m_downloadDevice && root.attribute("File") == QLatin1String("1")) {
+    bool devOk = false, inoOk = false;
+    const quint64 dev = root.attribute("FileDev").toULongLong(&devOk);
+    const quint64 ino = root.attribute("FileIno").toULongLong(&inoOk);
+    if (devOk && inoOk) {
+      if (m_closedPartFiles.contains(qMakePair(dev, ino))) return;
+      if (!m_partFileAdopted && !m_downloadFiles.isEmpty()) {
+        m_partFileAdopted = true;
+        adoptDownloadFile(dev, ino);
+      }
+    }
   }
   QString pos = root.attribute("DownloadPos");
   if (pos == "100") {
@@ -822,13 +885,21 @@ void RecordWnd::onStartDownloadTimeout() {
       return;
     }
   }
-  // Stalled: the part's file is closed, and holds what was reported. The
-  // layer has every report of the part on its way once it let go; they come
-  // through the device task's queue, two posts behind: the part is judged
-  // after them (a part that reached the end while its reports waited is
-  // finished by its own end, never dropped as a copy and told finished on
-  // what the files before it hold).
-  if (m_sdk.stopDownload) m_sdk.stopDownload(m_downloadDevice);
+  // Stalled: the layer stops the part and says what it closed (the file's
+  // last picture, and whether the device had ended the part whole): the
+  // part is judged on that now, whatever of its reports is still on its way
+  // (a part that reached the end while the page was busy is finished by its
+  // own end, never dropped as a copy nor cut short of it).
+  bool complete = false;
+  if (stopRunningPart(&complete)) {
+    if (complete)
+      finishDownloadOk();
+    else
+      judgeStalledPart(m_downloadGeneration);
+    return;
+  }
+  // A layer that tells nothing of it: the part's reports come through the
+  // device task's queue, two posts behind, and it is judged after them.
   const quint64 generation = m_downloadGeneration;
   QMetaObject::invokeMethod(
       this,
@@ -910,6 +981,7 @@ void RecordWnd::restartStalledDownload(quint64 generation) {
   }
   m_downloadFiles.append(path);
   m_partFileAdopted = false;
+  m_partMoved = false;
   const QString endText = timeText(m_downloadEndMs);
   m_downloadStats = DownloadStatistics();
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - resume), path);

@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -105,10 +108,12 @@ class RecordWndDevsimDownload : public RecordWndDevsim {
                             ",password-file=" + pw};
   }
   // How many downloads the device was asked for, from its own count.
-  int downloadsStarted(const char *device = "NVR1") {
-    const std::string state = sim.control(std::string("download-state ") + device);
-    const size_t at = state.find("\"started\":");
-    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 10);
+  int downloadsStarted(const char *device = "NVR1") { return downloadState("started", device); }
+  // One of the device's download counts (started, stalled, finished...).
+  int downloadState(const std::string &count, const char *device = "NVR1") {
+    const std::string state = sim.control(std::string("download-state ") + device), key = "\"" + count + "\":";
+    const size_t at = state.find(key);
+    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + key.size());
   }
 };
 
@@ -802,32 +807,162 @@ TEST_F(RecordWndDevsimDownload, AStoppedDownloadsFileIsNamedIncompleteAndThePane
   sim.control("download-rate NVR1 16");
 }
 
-// A restart's part that reaches the range's end while the page is busy (its
-// reports wait in the queue when the stall watch looks): the part is judged
-// after its reports, so it ends as finished by its own end with both files,
-// every picture of the range in them. It was dropped as a copy and the
-// download told finished on the part before, which ended at 10:00:39.960.
+namespace {
+
+// The layer's answers to the page, each as the page is about to take it: a
+// hook may act first, hand it on itself (deliver), or keep it (true).
+class PageAnswers : public QObject {
+ public:
+  explicit PageAnswers(QObject *page) : page_(page) { page->installEventFilter(this); }
+  ~PageAnswers() override {
+    if (page_) page_->removeEventFilter(this);
+  }
+  std::function<bool(QOrvalinkEvent *)> hook;
+  // The answer taken by the page now, past the hook.
+  void deliver(QEvent *e) {
+    passing_ = true;
+    QCoreApplication::sendEvent(page_, e);
+    passing_ = false;
+  }
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *e) override {
+    if (passing_ || watched != page_ || !hook) return false;
+    auto *ev = dynamic_cast<QOrvalinkEvent *>(e);
+    return ev && hook(ev);
+  }
+
+ private:
+  QPointer<QObject> page_;
+  bool passing_ = false;
+};
+
+// An answer of a download: its progress (and end) report, its complete end
+// or its status.
+bool isDownloadAnswer(const QOrvalinkEvent *ev) {
+  const int type = static_cast<int>(ev->type()), code = static_cast<int>(ev->param2);
+  return (type == QOrvalinkEvent::kDeviceEvent && (code == OL_EVENT_DOWNLOAD_PROGRESS || code == OL_EVENT_DOWNLOAD_END)) ||
+         (type == QOrvalinkEvent::kDeviceResponse && OL_CODE_OF(code) == OL_ANSWER_DOWNLOAD);
+}
+bool isPositionReport(const QOrvalinkEvent *ev) {
+  return static_cast<int>(ev->type()) == QOrvalinkEvent::kDeviceEvent && ev->param2 == OL_EVENT_DOWNLOAD_PROGRESS &&
+         ev->data1.toString().contains("Timestamp=");
+}
+
+}  // namespace
+
+// A restart's part that runs to the range's end while the page is busy: the
+// stall watch looks while the page is still busy, with the part's end not
+// taken yet, and the part is stopped there. The page judges the part by what
+// the layer closed of it, so it ends as finished with both files, every
+// picture of the range in them, and the device asked twice: whether the
+// part's reports wait behind the page's look, or the page took one early
+// report of the part and its last pictures came after it (no later report
+// came). It was dropped as a copy and the download told finished on the part
+// before, which ended at 10:00:39.960; or restarted from that early report.
 TEST_F(RecordWndDevsimDownload, ARestartsPartThatEndsWhileThePageIsBusyIsKept) {
-  wnd->timing().stallCheckMs = 400;
   chooseMinute();
-  ASSERT_EQ(sim.control("download-rate NVR1 64"), "{\"ok\":true}");
-  ASSERT_EQ(sim.control("download-stall-at NVR1 100040 once"), "{\"ok\":true}");
-  ASSERT_EQ(sim.control("download-first-after NVR1 300"), "{\"ok\":true}");
-  int startsSeen = 0;
-  auto orig = wnd->sdk().startDownload;
-  wnd->sdk().startDownload = [&, orig](PlayerDevicePtr dl, const char *s, const char *e, const char *p) {
-    const int r = orig(dl, s, e, p);
-    // The page busy for 2 s right after the restart: the part runs to its
-    // end meanwhile, and the stall watch is due when the page is back.
-    if (++startsSeen == 2) QTimer::singleShot(0, [] { QThread::msleep(2000); });
-    return r;
+  // The stall watch looks when the test has it look (as its timer does once
+  // its time has come), never by itself.
+  wnd->timing().stallCheckMs = 24 * 3600 * 1000;
+  const struct {
+    const char *what;
+    bool firstReportTaken;  // the page takes the part's first report, and no later one comes
+  } cases[] = {
+      {"the part's reports wait behind the page's look", false},
+      {"the part's last pictures come after its last report", true},
   };
-  wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 40000)) << progress().toStdString();
-  EXPECT_EQ(progress(), "Download finished...100%");
-  EXPECT_EQ(wnd->downloadFiles().size(), 2) << wnd->downloadFiles().join(", ").toStdString();
-  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
-  sim.control("download-first-after NVR1 0");
+  const auto startDownload = wnd->sdk().startDownload;
+  const auto stopDownload = wnd->sdk().stopDownload;
+  const int64_t lastPicture = msOfDay(10, 1) - 40;  // 25 pictures a second
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(sim.control("download-stall-at NVR1 100040 once"), "{\"ok\":true}");
+    const int asked = downloadsStarted();
+    QStringList paths;
+    int stops = 0;
+    bool hold = false, looked = false;
+    std::vector<std::unique_ptr<QOrvalinkEvent>> held;
+    std::string busy;  // what the page's busy hold saw, when it gave up
+    PageAnswers answers(wnd.get());
+    // The page busy until the part's last picture is in its file, then the
+    // stall watch looks (again when its first look found the position moved).
+    const auto busyUntilThePartEnded = [&] {
+      looked = true;
+      const QString part = paths.value(1);
+      QElapsedTimer t;
+      t.start();
+      std::vector<int64_t> times;
+      while ((times = pictureTimes(part)).empty() || times.back() < lastPicture) {
+        if (t.elapsed() > 60000) {
+          busy = part.toStdString() + " holds " + std::to_string(times.size()) + " pictures" +
+                 (times.empty() ? std::string() : ", the last " + std::to_string(times.back()));
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      const int before = stops;
+      for (int look = 0; look < 2 && stops == before && wnd->downloading(); ++look)
+        QMetaObject::invokeMethod(wnd.get(), "onStartDownloadTimeout", Qt::DirectConnection);
+    };
+    wnd->sdk().startDownload = [&](PlayerDevicePtr dl, const char *s, const char *e, const char *p) {
+      paths << QString::fromUtf8(p);
+      const int r = startDownload(dl, s, e, p);
+      if (paths.size() == 2) {
+        hold = true;
+        if (!c.firstReportTaken) QTimer::singleShot(0, wnd.get(), busyUntilThePartEnded);
+      }
+      return r;
+    };
+    wnd->sdk().stopDownload = [&](PlayerDevicePtr dl, OL_DOWNLOAD_CLOSED *closed) {
+      ++stops;
+      return stopDownload(dl, closed);
+    };
+    answers.hook = [&](QOrvalinkEvent *ev) {
+      if (!hold || !isDownloadAnswer(ev)) return false;
+      if (c.firstReportTaken && !looked) {
+        if (isPositionReport(ev)) answers.deliver(ev);
+        else held.emplace_back(ev->clone());
+        busyUntilThePartEnded();
+        return true;
+      }
+      // Reports after the one taken never come; the rest waits.
+      if (!(c.firstReportTaken && isPositionReport(ev))) held.emplace_back(ev->clone());
+      return true;
+    };
+    const int stalled = downloadState("stalled");
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    // The device stops at 10:00:40 and the page took the last report of the
+    // part (the last picture, 10:00:39.960): the stall watch looks.
+    ASSERT_TRUE(waitUntil(
+        [&] { return downloadState("stalled") > stalled && progress() == "downloading...66.600%"; }, 60000))
+        << progress().toStdString() << "; " << sim.control("download-state NVR1");
+    for (int look = 0; look < 2 && stops == 0; ++look)
+      QMetaObject::invokeMethod(wnd.get(), "onStartDownloadTimeout", Qt::DirectConnection);
+    ASSERT_EQ(stops, 1) << "the stall watch did not stop the part";
+    // What waited comes once the page decided on the restart's part: it
+    // ended the download, or asked the device again.
+    const bool ended = waitUntil(
+        [&] {
+          if (hold && looked && (!wnd->downloading() || paths.size() > 2)) {
+            hold = false;
+            for (auto &e : held) QCoreApplication::postEvent(wnd.get(), e.release());
+            held.clear();
+          }
+          return !wnd->downloading() && !hold;
+        },
+        60000);
+    answers.hook = nullptr;
+    wnd->sdk().startDownload = startDownload;
+    wnd->sdk().stopDownload = stopDownload;
+    ASSERT_TRUE(ended) << progress().toStdString() << "; " << paths.size() << " starts";
+    EXPECT_EQ(busy, "") << "the part did not end while the page was busy";
+    EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+    EXPECT_EQ(wnd->downloadFiles().join(", ").toStdString(), paths.mid(0, 2).join(", ").toStdString());
+    EXPECT_EQ(downloadsStarted() - asked, 2);
+    EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
+  }
 }
 
 namespace {
@@ -952,6 +1087,107 @@ TEST_F(RecordWndDevsimDownload, AFileSwappedInAtTheMomentOfTheActStaysAsItWas) {
   wnd->sdk().startDownload = startDownload;
   sim.control("download-no-end NVR1 0");
   sim.control("download-stall-at NVR1 0");
+}
+
+// Another program's file swapped in at the name of the download's file
+// (RENAME_EXCHANGE) at the very moment the page takes that file as the
+// download's (the layer's first report that its writer made it): the page
+// knows its file by what the writer's descriptor is, so the other file stays
+// as it was, where the swap put it, and the end the panel tells is true of
+// the download's own file: swapped back at once, the download finishes in
+// it; left there, the download's file is where the swap took it, and is
+// named there when the download finishes or is stopped. The page took the
+// file it found at the name: a download swapped back was told failed ("the
+// file was removed"), one left there told finished with the other file, and
+// a stopped one renamed the other file "_incomplete".
+TEST_F(RecordWndDevsimDownload, AFileSwappedInAsThePageTakesItsFileIsNotTakenForIt) {
+  PlayerDevicePtr ch = chooseMinute();
+  const QString folder = wnd->downloadFolderFor(*ch);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const struct {
+    const char *what;
+    bool swappedBack;  // the two swapped back once the page took its file
+    bool stopped;      // End Download part-way (else the device sends the range whole)
+  } cases[] = {
+      {"swapped back at once", true, false},
+      {"left there, the download runs to its end", false, false},
+      {"left there, End Download part-way", false, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(sim.control(c.stopped ? "download-rate NVR1 2" : "download-rate NVR1 16"), "{\"ok\":true}");
+    const QString users = folder + "users-file.mp4";
+    const QByteArray mine = QByteArray("the user's own file: ") + c.what;
+    {
+      QFile f(users);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+      f.write(mine);
+    }
+    const ino_t usersIno = inodeOf(users);
+    const auto exchange = [&](const QString &a, const QString &b) {
+      return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                         RENAME_EXCHANGE) == 0;
+    };
+    QString claimed;
+    bool swapped = false;
+    PageAnswers answers(wnd.get());
+    answers.hook = [&](QOrvalinkEvent *ev) {
+      if (swapped || !isPositionReport(ev) || !ev->data1.toString().contains("File=\"1\"")) return false;
+      // The report that names the file at the running download's name (a
+      // late one of an earlier download is none of it).
+      const QString text = ev->data1.toString();
+      const int at = text.indexOf("FileIno=\"");
+      const QString ino = at < 0 ? QString() : text.mid(at + 9, text.indexOf('"', at + 9) - at - 9);
+      claimed = wnd->downloadPath();
+      if (claimed.isEmpty() || ino != QString::number(inodeOf(claimed))) return false;
+      swapped = exchange(users, claimed);
+      EXPECT_TRUE(swapped) << std::strerror(errno);
+      answers.deliver(ev);
+      if (c.swappedBack && swapped) {
+        EXPECT_TRUE(exchange(users, claimed)) << std::strerror(errno);
+      }
+      return true;
+    };
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    if (c.stopped) {
+      ASSERT_TRUE(waitUntil([&] { return swapped && progress().startsWith("downloading...") &&
+                                         progress() != "downloading...0.000%"; },
+                            30000))
+          << progress().toStdString();
+      wnd->onBtnEndDownoadClicked();
+    }
+    const bool ended = waitUntil([&] { return !wnd->downloading(); }, 60000);
+    answers.hook = nullptr;
+    ASSERT_TRUE(ended) << progress().toStdString();
+    ASSERT_TRUE(swapped) << "no report said the file was made";
+    // The user's file, where the swap put it.
+    const QString usersNow = c.swappedBack ? users : claimed;
+    EXPECT_EQ(inodeOf(usersNow), usersIno) << usersNow.toStdString() << " is not the user's file";
+    EXPECT_EQ(textOf(usersNow), mine.toStdString());
+    // The download's own file, where it is.
+    const QString ownNow = c.swappedBack ? claimed : users;
+    ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+    EXPECT_EQ(QFileInfo(wnd->downloadFiles().front()).canonicalFilePath().toStdString(),
+              QFileInfo(ownNow).canonicalFilePath().toStdString());
+    if (!c.stopped) {
+      EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+      EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
+      EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
+    } else {
+      // Up to the last picture its file holds, to the second the panel shows.
+      const std::vector<int64_t> t = pictureTimes(ownNow);
+      ASSERT_FALSE(t.empty()) << ownNow.toStdString();
+      const QString said = progress();
+      EXPECT_EQ(said.toStdString(),
+                ("Download stopped: video up to " +
+                 QTime::fromMSecsSinceStartOfDay(static_cast<int>(t.back())).toString("HH:mm:ss"))
+                    .toStdString());
+    }
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(folder));
+  }
+  sim.control("download-rate NVR1 16");
 }
 
 // Files an earlier run took into the download folder's own hidden folder

@@ -3,6 +3,10 @@
 // queries waiting for it, the pending query timers, the seek follow-up, the
 // surface update outside painting, battery devices, the record-type filter,
 // download checks, progress, stalls and failures, and safe folder names.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -110,7 +114,7 @@ class RecordWndEntries : public ::testing::Test {
       if (dl->type == 2 || dl->type == 3) cloudIds.push_back(dl->id);
       return startResult;
     };
-    sdk.stopDownload = [this](PlayerDevicePtr) {
+    sdk.stopDownload = [this](PlayerDevicePtr, OL_DOWNLOAD_CLOSED *) {
       ++stops;
       return 0;
     };
@@ -564,13 +568,19 @@ class RecordWndDownload : public RecordWndEntries {
     };
   }
   // As the layer reports it: its writer made the running part's file at its
-  // first picture, and says so (File="1").
+  // first picture, and says so (File="1", with the file's device and inode).
   static QString made(const std::vector<Start> &starts, QString xml) {
+    QString id;
     if (!starts.empty()) {
-      QFile f(QString::fromStdString(starts.back().path));
-      if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write("part");
+      const QByteArray path = QByteArray::fromStdString(starts.back().path);
+      const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd >= 0 && ::write(fd, "part", 4) == 4) {}
+      struct stat st {};
+      if (fd >= 0 ? ::fstat(fd, &st) == 0 : ::lstat(path.constData(), &st) == 0)
+        id = QString(" FileDev=\"%1\" FileIno=\"%2\"").arg(st.st_dev).arg(st.st_ino);
+      if (fd >= 0) ::close(fd);
     }
-    return xml.replace("<RESPONSE_PARAM ", "<RESPONSE_PARAM File=\"1\" ");
+    return xml.replace("<RESPONSE_PARAM ", "<RESPONSE_PARAM File=\"1\"" + id + " ");
   }
   void progress(int handle, const QString &xml) { post(QOrvalinkEvent::kDeviceEvent, handle, 55, made(starts, xml)); }
   QString timestamp(int h, int m, int s = 0) { return QString::number((h * 3600 + m * 60 + s) * 1000LL); }

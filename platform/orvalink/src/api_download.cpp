@@ -7,7 +7,8 @@
 // (never over a file there), which removes it again itself when it got no
 // picture, once it proved there that the file at the name is the one it made
 // (os::ownfiles::actOnOwnFile); a file at that name that the writer did not
-// make is not the download's, and stays. The progress reports say File="1" once the writer made it.
+// make is not the download's, and stays. The progress reports say File="1" once the writer made it, with
+// the file's device and inode from the descriptor that made it; a stop says what the closed file holds.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,11 +136,14 @@ public:
     // The caller stopped it: the file is closed, nothing more is reported.
     // A report on its way is delivered before this returns, so that the
     // caller has every report of the download in its queue once stopped.
-    void cancel() {
+    // What the closed file holds is given (closed): closed here, or by the
+    // download's own end, which may still be on its way to the caller.
+    void cancel(OL_DOWNLOAD_CLOSED *closed = nullptr) {
         {
             std::lock_guard<std::mutex> g(gate_);
             cancelled_ = true;
         }
+        std::lock_guard<std::mutex> c(closeM_);
         std::shared_ptr<StreamRecorder> r;
         {
             std::lock_guard<std::mutex> l(m_);
@@ -147,6 +151,11 @@ public:
             r = std::move(recorder_);
         }
         if (r) r->close();
+        if (!closedKnown_) {
+            closed_ = downloadClosedOf(r.get(), false);
+            closedKnown_ = true;
+        }
+        if (closed) *closed = closed_;
     }
 
     bool finished() {
@@ -161,7 +170,7 @@ private:
     // the position is reported when no frame comes (quiet).
     void reportProgress(bool quiet) {
         long long pos;
-        bool made;
+        std::string made;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_ || (quiet && !unreported_)) return;
@@ -173,14 +182,13 @@ private:
             lastReport_ = now;
             unreported_ = false;
             pos = lastMs_;
-            made = recorder_ && recorder_->fileBegun();
+            made = madeFileAttributes(recorder_.get());
         }
         const long long span = endMs_ - startMs_;
         long long percent = span > 0 ? (pos - startMs_) * 100 / span : 0;
         percent = std::max(0LL, std::min(99LL, percent));
         deliverEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"" + std::to_string(percent) +
-                                                     "\" Timestamp=\"" + std::to_string(pos) + "\"" +
-                                                     (made ? " File=\"1\"" : "") + "/>");
+                                                     "\" Timestamp=\"" + std::to_string(pos) + "\"" + made + "/>");
     }
 
     void deliverEvent(int code, const std::string &text) {
@@ -195,6 +203,8 @@ private:
     // The end: 100 % and event 80 for a complete file, else answer 3013 with
     // the device's status (-15 for a range that held no video).
     void finish(int status, const std::string &answer) {
+        // A stop meanwhile waits for the file's close and takes what it holds.
+        std::unique_lock<std::mutex> c(closeM_);
         std::shared_ptr<StreamRecorder> r;
         long long frames;
         bool folderGone;
@@ -217,6 +227,9 @@ private:
             status = OL_ERR_IO;
             failure = downloadFileLostAnswer();
         }
+        closed_ = downloadClosedOf(r.get(), status == 0);
+        closedKnown_ = true;
+        c.unlock();
         if (status == 0) {
             deliverEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
             deliverEvent(OL_EVENT_DOWNLOAD_END, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
@@ -234,6 +247,9 @@ private:
     const long long startMs_, endMs_;
     std::mutex m_;
     std::shared_ptr<StreamRecorder> recorder_;
+    std::mutex closeM_;  // held while the file is closed; guards closed_
+    OL_DOWNLOAD_CLOSED closed_{};
+    bool closedKnown_ = false;
     std::mutex gate_;  // held while a report is delivered; guards cancelled_
     bool cancelled_ = false;
     bool done_ = false;
@@ -261,10 +277,10 @@ std::shared_ptr<DownloadObj> findDownload(int lh, int ch1, int chArg) {
     return nullptr;
 }
 
-void stopDownload(const std::shared_ptr<DownloadObj> &d) {
+void stopDownload(const std::shared_ptr<DownloadObj> &d, OL_DOWNLOAD_CLOSED *closed = nullptr) {
     if (!d) return;
     handles().release(d->handle, HandleKind::Download);
-    d->sink->cancel();
+    d->sink->cancel(closed);
     d->stream->sendControl(REPLAY_CONTROL, Json().set("code", OL_REPLAY_STOP).dump());
     d->stream->stop();
 }
@@ -328,6 +344,14 @@ int OL_Loc_StopDownload(int loginHandle, int channel1, int channelArg) {
     auto d = findDownload(loginHandle, channel1, channelArg);
     if (!d) return OL_ERR_ARG;
     stopDownload(d);
+    return OL_OK;
+}
+
+int OL_Loc_StopDownloadEx(int loginHandle, int channel1, int channelArg, OL_DOWNLOAD_CLOSED *closed) {
+    if (closed) std::memset(closed, 0, sizeof *closed);
+    auto d = findDownload(loginHandle, channel1, channelArg);
+    if (!d) return OL_ERR_ARG;
+    stopDownload(d, closed);
     return OL_OK;
 }
 

@@ -94,6 +94,23 @@ public:
             media = std::move(media_);
         }
         if (media) media->stop();
+        if (kind_ == kDownload) {
+            // The download's own end may be closing the file: its facts are
+            // taken once it has; else the file is closed here.
+            std::lock_guard<std::mutex> c(closeM_);
+            done_ = true;
+            std::shared_ptr<StreamRecorder> r;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                r = std::move(recorder_);
+            }
+            if (r) r->close();
+            if (!closedKnown_) {
+                closed_ = downloadClosedOf(r.get(), false);
+                closedKnown_ = true;
+            }
+            return;
+        }
         std::shared_ptr<StreamRecorder> r;
         {
             std::lock_guard<std::mutex> l(m_);
@@ -102,7 +119,16 @@ public:
         if (!r) return;
         r->close();
         std::lock_guard<std::mutex> l(m_);
-        if (kind_ != kDownload) noteRecordKept(*r);
+        noteRecordKept(*r);
+    }
+
+    // After stop(): what the download's file holds, closed.
+    OL_DOWNLOAD_CLOSED downloadClosed() {
+        std::lock_guard<std::mutex> c(closeM_);
+        OL_DOWNLOAD_CLOSED none;
+        std::memset(&none, 0, sizeof none);
+        none.lastPictureMs = -1;
+        return closedKnown_ ? closed_ : none;
     }
 
     int sendControl(uint16_t type, const std::string &json) {
@@ -385,7 +411,7 @@ private:
     void reportProgress(bool quiet) {
         const auto now = std::chrono::steady_clock::now();
         long long pos;
-        bool made;
+        std::string made;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_ || (quiet && !unreported_)) return;
@@ -396,21 +422,23 @@ private:
             lastReport_ = now;
             unreported_ = false;
             pos = lastMs_;
-            made = recorder_ && recorder_->fileBegun();
+            made = madeFileAttributes(recorder_.get());
         }
         const long long span = endMs_ - startMs_;
         int percent = span > 0 ? static_cast<int>((pos - startMs_) * 100 / span) : 0;
         if (percent < 0) percent = 0;
         if (percent > 99) percent = 99;
         // File="1": the writer made the download's file (the path given is
-        // the download's only from then on).
+        // the download's only from then on), with its device and inode.
         const std::string text = "<RESPONSE_PARAM DownloadPos=\"" + std::to_string(percent) + "\" Timestamp=\"" +
-                                 std::to_string(pos) + "\"" + (made ? " File=\"1\"" : "") + "/>";
+                                 std::to_string(pos) + "\"" + made + "/>";
         const auto rec = answerRecord(target_.key, 0, text);
         deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
     }
 
     void finishDownload(bool withVideo, int status = 0, const std::string &why = std::string()) {
+        // A stop meanwhile waits for the file's close and takes what it holds.
+        std::unique_lock<std::mutex> c(closeM_);
         if (done_.exchange(true)) return;
         std::shared_ptr<StreamRecorder> r;
         {
@@ -436,6 +464,9 @@ private:
             rc = OL_ERR_IO;
             failure = downloadFileLostAnswer();
         }
+        closed_ = downloadClosedOf(r.get(), rc == 0);
+        closedKnown_ = true;
+        c.unlock();
         if (rc == 0) {
             const auto rec = answerRecord(target_.key, 0, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
             deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
@@ -472,6 +503,9 @@ private:
     bool unreported_ = false;  // a download's frame came since its last progress report
     std::chrono::steady_clock::time_point lastReport_{};
     std::atomic<bool> done_{false};
+    std::mutex closeM_;  // held while a download's file is closed; guards closed_
+    OL_DOWNLOAD_CLOSED closed_{};
+    bool closedKnown_ = false;
     // The manual recording's note (m_ held): why it stopped by itself, and
     // its file where it is now.
     bool recordUsed_ = false;
@@ -698,6 +732,17 @@ int OL_StopDownload(const char *devId) {
     auto s = takeStream(t.key, kDownload);
     if (!s) return OL_ERR_STATE;
     s->stop();
+    return OL_OK;
+}
+
+int OL_StopDownloadEx(const char *devId, OL_DOWNLOAD_CLOSED *closed) {
+    if (closed) std::memset(closed, 0, sizeof *closed);
+    Target t;
+    if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
+    auto s = takeStream(t.key, kDownload);
+    if (!s) return OL_ERR_STATE;
+    s->stop();
+    if (closed) *closed = s->downloadClosed();
     return OL_OK;
 }
 

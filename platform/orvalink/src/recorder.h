@@ -32,6 +32,12 @@ public:
     // file could be made); a recorder that waited for pictures until it
     // ended began none.
     virtual bool fileBegun() const = 0;
+    // The file begun, by device and inode, from the descriptor that made it
+    // (false: none was made).
+    virtual bool madeFile(unsigned long long *dev, unsigned long long *ino) const = 0;
+    // The stream's time stamp of the latest video frame written to the file
+    // (after close(): the last picture the closed file holds); -1 when none.
+    virtual long long lastPictureMs() const = 0;
     // After close(): where the kept file is (its path, or where a rename of
     // its folder took it); empty when none was kept.
     virtual std::string keptPath() const = 0;
@@ -121,6 +127,12 @@ std::string downloadWriteFailureAnswer(const StreamRecorder &r);
 // there (removed while it was written): Result OL_ERR_IO with FileGone="1".
 // Such a download is failed, never complete, on both roads.
 std::string downloadFileLostAnswer();
+// What a download's file holds once r (closed) is done with it; complete:
+// the device ended the download whole and its file is kept.
+OL_DOWNLOAD_CLOSED downloadClosedOf(const StreamRecorder *r, bool complete);
+// The progress reports' words for the file r made: File="1" with its device
+// and inode (empty while none is made).
+std::string madeFileAttributes(const StreamRecorder *r);
 // text as an XML attribute's value (&, <, > and quotes escaped).
 std::string xmlEscaped(const std::string &text);
 // answer ("<RESPONSE_PARAM .../>") with KeptPath="where" added: a download's

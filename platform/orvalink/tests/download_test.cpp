@@ -134,7 +134,22 @@ TEST_F(DownloadTest, ProgressThenTheWholeRangeInOneFile) {
     const int frames = videoFrames(path);
     EXPECT_GE(frames, 20 * 25 - 30);  // 20 s at 25 fps, from the first key frame
     EXPECT_LE(frames, 20 * 25);
-    EXPECT_EQ(OL_Loc_StopDownload(h, 2, -1), 0);
+    // The stop after the device's end says what the closed file holds, from
+    // the writer itself: the file it made, where it is, its last picture,
+    // and that the device sent the range whole; the reports named that file.
+    OL_DOWNLOAD_CLOSED closed;
+    EXPECT_EQ(OL_Loc_StopDownloadEx(h, 2, -1, &closed), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(closed.closed, 1);
+    EXPECT_EQ(closed.fileMade, 1);
+    EXPECT_EQ(closed.fileDev, static_cast<uint64_t>(st.st_dev));
+    EXPECT_EQ(closed.fileIno, static_cast<uint64_t>(st.st_ino));
+    EXPECT_EQ(closed.kept, 1);
+    EXPECT_EQ(closed.complete, 1);
+    EXPECT_EQ(closed.lastPictureMs, 8 * 3600000LL + 19960);
+    EXPECT_EQ(std::string(closed.keptPath), path);
+    EXPECT_EQ(attr(progress.front().text, "FileIno"), std::to_string(st.st_ino)) << progress.front().text;
     EXPECT_NE(sim.control("download-state NVR1").find("\"finished\":1"), std::string::npos);
 }
 
@@ -277,7 +292,13 @@ TEST_F(DownloadTest, AStallingDeviceKeepsTheDownloadOpenUntilStopped) {
     const auto p = events(OL_EVENT_DOWNLOAD_PROGRESS);
     ASSERT_FALSE(p.empty());
     EXPECT_EQ(std::stoll(attr(p.back().text, "Timestamp")), 8 * 3600000LL + 2960);
-    EXPECT_EQ(OL_Loc_StopDownload(h, 3, -1), 0);
+    // The stop closes the file and says what it holds: no complete end.
+    OL_DOWNLOAD_CLOSED closed;
+    EXPECT_EQ(OL_Loc_StopDownloadEx(h, 3, -1, &closed), 0);
+    EXPECT_EQ(closed.closed, 1);
+    EXPECT_EQ(closed.kept, 1);
+    EXPECT_EQ(closed.complete, 0);
+    EXPECT_EQ(closed.lastPictureMs, 8 * 3600000LL + 2960);
     EXPECT_EQ(videoFrames(path), 75);
     EXPECT_EQ(OL_Loc_StopDownload(h, 3, -1), OL_ERR_ARG);
     EXPECT_TRUE(waitUntil(

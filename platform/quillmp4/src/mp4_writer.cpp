@@ -892,6 +892,7 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
   d->sysError = 0;
   d->kept = false;
   d->keptAt.clear();
+  d->madeKnown = false;
   std::string err;
   if (path.empty()) {
     d->fail("empty path");
@@ -1025,6 +1026,13 @@ bool Mp4Writer::keptFile() const {
 std::string Mp4Writer::keptPath() const {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->keptAt;
+}
+bool Mp4Writer::madeFile(uint64_t* dev, uint64_t* ino) const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  if (!d->madeKnown) return false;
+  if (dev) *dev = static_cast<uint64_t>(d->made.st_dev);
+  if (ino) *ino = static_cast<uint64_t>(d->made.st_ino);
+  return true;
 }
 bool Mp4Writer::failed() const {
   std::lock_guard<std::mutex> lock(d->mutex);

@@ -179,6 +179,7 @@ int OrvalinkImpl::startRealPlay(PlayerDevicePtr dev) {
   dev->playHandle.store(h);
   QMutexLocker l(&mutex);
   streamDevices[h] = dev;
+  streamsLetGo.erase(h);
   return h;
 }
 
@@ -202,7 +203,7 @@ int OrvalinkImpl::stopRealPlay(PlayerDevicePtr dev) {
   if (r != 0) return r;
   {
     QMutexLocker l(&mutex);
-    streamDevices.erase(ph);
+    if (streamDevices.erase(ph)) streamsLetGo.insert(ph);
   }
   const qint64 port = dev->livePort.load();
   if (port >= 0) {
@@ -253,6 +254,7 @@ int OrvalinkImpl::startReplay(PlayerDevicePtr dev, const char *time) {
       dev->replayHandle.store(rh);
       QMutexLocker l(&mutex);
       streamDevices[rh] = dev;
+      streamsLetGo.erase(rh);
     }
   }
   if (r == 0) {
@@ -315,7 +317,8 @@ int OrvalinkImpl::stopReplay(PlayerDevicePtr dev) {
   if (r != 0 && dev->isReplay.load()) return r;
   {
     QMutexLocker l(&mutex);
-    if (dev->replayHandle.load() != 0) streamDevices.erase(dev->replayHandle.load());
+    const qint64 rh = dev->replayHandle.load();
+    if (rh != 0 && streamDevices.erase(rh)) streamsLetGo.insert(rh);
   }
   dev->replayHandle.store(0);
   releaseReplayPort(*dev);
@@ -374,9 +377,15 @@ int OrvalinkImpl::startDownload(PlayerDevicePtr dev, const char *start, const ch
   return ol().locStartDownload(effectiveLogin(*dev), channelNumber(*dev), start, end, path, channelArg(*dev));
 }
 
-int OrvalinkImpl::stopDownload(PlayerDevicePtr dev) {
+int OrvalinkImpl::stopDownload(PlayerDevicePtr dev, OL_DOWNLOAD_CLOSED *closed) {
+  if (closed) std::memset(closed, 0, sizeof *closed);
   if (!dev) return -1;
-  if (dev->type == 2 || dev->type == 3) return ol().stopDownload ? ol().stopDownload(dev->id.c_str()) : -1;
+  if (dev->type == 2 || dev->type == 3) {
+    if (closed && ol().stopDownloadEx) return ol().stopDownloadEx(dev->id.c_str(), closed);
+    return ol().stopDownload ? ol().stopDownload(dev->id.c_str()) : -1;
+  }
+  if (closed && ol().locStopDownloadEx)
+    return ol().locStopDownloadEx(effectiveLogin(*dev), channelNumber(*dev), channelArg(*dev), closed);
   if (!ol().locStopDownload) return -1;
   return ol().locStopDownload(effectiveLogin(*dev), channelNumber(*dev), channelArg(*dev));
 }
@@ -494,6 +503,7 @@ int OrvalinkImpl::openLocalFile(PlayerDevicePtr dev, const char *path) {
   {
     QMutexLocker l(&mutex);
     streamDevices[fh] = dev;
+    streamsLetGo.erase(fh);
   }
   dev->isReplay.store(true);
   dev->isReplayActive.store(true);
@@ -563,7 +573,7 @@ int OrvalinkImpl::closeLocalFile(PlayerDevicePtr dev) {
   dev->localReplayState.store(7);
   if (fh != 0) {
     QMutexLocker l(&mutex);
-    streamDevices.erase(fh);
+    if (streamDevices.erase(fh)) streamsLetGo.insert(fh);
   }
   releaseReplayPort(*dev);
   dev->stopAudio();
@@ -588,6 +598,11 @@ PlayerDevicePtr OrvalinkImpl::deviceByStream(qint64 handle, bool *found) {
   auto it = streamDevices.find(handle);
   if (found) *found = it != streamDevices.end();
   return it == streamDevices.end() ? nullptr : it->second;
+}
+
+bool OrvalinkImpl::streamLetGo(qint64 handle) {
+  QMutexLocker l(&mutex);
+  return streamsLetGo.count(handle) != 0;
 }
 
 PlayerDevicePtr OrvalinkImpl::deviceByPort(qint64 port) {
@@ -683,6 +698,9 @@ int OrvalinkImpl::inputVideoWithRetries(PlayerDevicePtr dev, int port, const voi
 static PlayerDevicePtr lookupStream(OrvalinkImpl &impl, int handle, bool *found) {
   PlayerDevicePtr d = impl.deviceByStream(handle, found);
   if (*found) return d;
+  // A stream let go of is over: a start that replaces it in the layer waits
+  // for its thread, which must not wait for that start in turn.
+  if (impl.streamLetGo(handle)) return nullptr;
   // A stream being started right now is registered under the start lock.
   QMutexLocker l(&g_startMutex);
   return impl.deviceByStream(handle, found);

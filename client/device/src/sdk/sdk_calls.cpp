@@ -35,6 +35,7 @@ OrvalinkCalls makeOl() {
   c.locGetReplayRecordStop = OL_Loc_GetReplayRecordStop;
   c.locStartDownload = OL_Loc_StartDownload;
   c.locStopDownload = OL_Loc_StopDownload;
+  c.locStopDownloadEx = OL_Loc_StopDownloadEx;
   c.setReplayDataCallBack = OL_SetReplayDataCallBack;
   c.locOpenRecordFile = OL_Loc_OpenRecordFile;
   c.locReadRecordFrame = OL_Loc_ReadRecordFrame;
@@ -98,6 +99,7 @@ void fillOrvalinkCloudCalls(OrvalinkCalls &c) {
   c.getRecordStop = OL_GetRecordStop;
   c.startDownload = OL_StartDownload;
   c.stopDownload = OL_StopDownload;
+  c.stopDownloadEx = OL_StopDownloadEx;
   c.makeKeyFrame = OL_MakeKeyFrame;
   c.releaseLowPowerDevice = OL_ReleaseLowPowerDevice;
   c.sendCommand = OL_SendCommand;

@@ -59,6 +59,7 @@
 
 #include "core/frame_buffer.h"
 #include "device/playback/archive.h"
+#include "orvalink/orvalink.h"
 #include "device/playback/playback_view.h"
 #include "device/playback/player_device.h"
 #include "function/play_statistics.h"
@@ -122,7 +123,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
     std::function<int(const char *devId)> wakeLowPower;
     std::function<int(const char *devId)> releaseLowPower;
     std::function<int(PlayerDevicePtr dev, const char *start, const char *end, const char *path)> startDownload;
-    std::function<int(PlayerDevicePtr dev)> stopDownload;
+    // closed (never null) gets what the download's file holds once the
+    // layer closed it (closed->closed 0: the layer knows no such download).
+    std::function<int(PlayerDevicePtr dev, OL_DOWNLOAD_CLOSED *closed)> stopDownload;
     // The NVR's disk check for a channel; *requestId the identity its answer
     // will name (0: none known).
     std::function<int(PlayerDevicePtr dev, quint32 *requestId)> sendDiskCheck;
@@ -377,8 +380,17 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // (each once): where they are now.
   void noteRestoredAside(const QStringList &paths);
   QString restoredAsideText();
-  void adoptDownloadFile(const QString &path);
+  // The running part's file, as the layer's writer made it (its device and
+  // inode from the descriptor that made it, never a look at the path).
+  void adoptDownloadFile(quint64 dev, quint64 ino);
   bool isOwnDownloadFile(const QString &path) const;
+  // What the layer closed of the running part (its stop's answer): the file
+  // it made, where that is now, and its last picture. True when the device
+  // ended the part whole (its file kept).
+  bool takeClosedPart(const OL_DOWNLOAD_CLOSED &closed);
+  // Stops the running part and takes what the layer closed of it; false
+  // when the layer told nothing of it.
+  bool stopRunningPart(bool *complete = nullptr);
   // The download's file at path removed (names empty), or renamed to the
   // first of names (in its folder) that is free, never over a file there:
   // proved to be the file the download made in the program's own folder
@@ -730,6 +742,11 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The files the download made (device, inode), and whether the running
   // part's file was taken as one.
   QSet<QPair<quint64, quint64>> m_ownDownloadFiles;
+  // The files of the parts the layer closed (a late report naming one is of
+  // a part that is over), and whether the running part's file was moved from
+  // its name while it was written (it stays where it went).
+  QSet<QPair<quint64, quint64>> m_closedPartFiles;
+  bool m_partMoved = false;
   QStringList m_restoredAside;
   bool m_partFileAdopted = false;
   int m_stallRestarts = 0;

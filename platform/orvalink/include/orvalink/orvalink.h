@@ -537,6 +537,28 @@ int OL_Loc_StartDownload(int loginHandle, int channel1, const char *start, const
                          int channelArg);
 /* Stops it; nothing more is reported; the part written stays. */
 int OL_Loc_StopDownload(int loginHandle, int channel1, int channelArg);
+/* What a download's file holds once the layer closed it, taken from the
+ * writer itself (never from a later look at the path, where another file may
+ * have been put meanwhile). */
+typedef struct OL_DOWNLOAD_CLOSED {
+    int32_t closed;          /* 1: the file is closed and the rest is known */
+    int32_t fileMade;        /* 1: the writer made the file (O_EXCL) */
+    uint64_t fileDev;        /* its device and inode, from the descriptor that made it */
+    uint64_t fileIno;
+    int32_t kept;            /* 1: the closed file is on disk, at keptPath */
+    int32_t complete;        /* 1: the device ended the download whole and the file is kept */
+    int64_t lastPictureMs;   /* the time of the day (ms, as the device stamps it) of the last picture the
+                              * closed file holds; -1 when it holds none or that is not known */
+    char keptPath[4096];     /* where the closed file is now (UTF-8): its path, or where a rename of it or
+                              * of its folder took it while it was written; empty when none is kept */
+} OL_DOWNLOAD_CLOSED;
+/* OL_Loc_StopDownload that also says what the download's file holds
+ * (closed, zeroed first): the file is closed before this returns, or was
+ * closed already by the download's own end, whose facts are given then (a
+ * download that ended whole is complete, whether or not its end was read
+ * yet). The progress reports say File="1" FileDev="<device>" FileIno="<inode>"
+ * once the writer made the file. OL_ERR_ARG when no such download is known. */
+int OL_Loc_StopDownloadEx(int loginHandle, int channel1, int channelArg, OL_DOWNLOAD_CLOSED *closed);
 
 /* ---- local record files (MP4 files on this PC) --------------------------------- */
 int OL_Loc_OpenRecordFile(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STREAM_AUDIO_DESC *audio);

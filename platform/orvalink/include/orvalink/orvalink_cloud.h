@@ -465,6 +465,9 @@ int OL_GetRecordStop(const char *devId, OL_RECORD_STOP *stop);
  * into the MP4 file path. 0 started (8237 progress and 8236 follow). */
 int OL_StartDownload(const char *devId, const char *start, const char *end, const char *path);
 int OL_StopDownload(const char *devId);
+/* OL_StopDownload that also says what the download's file holds, as
+ * OL_Loc_StopDownloadEx does (closed zeroed first). */
+int OL_StopDownloadEx(const char *devId, OL_DOWNLOAD_CLOSED *closed);
 
 #ifdef __cplusplus
 }

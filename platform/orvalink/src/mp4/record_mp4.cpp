@@ -215,6 +215,7 @@ public:
         quillmp4::WriteResult r = f.dataType == 1
                                       ? writer_.writeAudio(f.payload, f.payloadLength, t)
                                       : writer_.writeVideo(f.payload, f.payloadLength, t, f.keyFlag != 0);
+        if (r == quillmp4::WriteResult::Written && f.dataType != 1) lastPictureMs_ = t;
         if (writer_.failed()) {
             // A full or failing disk stops the recording at once; the file is
             // cut back to its last whole fragment when it is closed.
@@ -285,6 +286,20 @@ public:
         std::lock_guard<std::mutex> l(m_);
         return opened_;
     }
+    bool madeFile(unsigned long long *dev, unsigned long long *ino) const override {
+        std::lock_guard<std::mutex> l(m_);
+        uint64_t d = 0, i = 0;
+        if (!opened_ || !writer_.madeFile(&d, &i)) return false;
+        if (dev) *dev = d;
+        if (ino) *ino = i;
+        return true;
+    }
+    long long lastPictureMs() const override {
+        std::lock_guard<std::mutex> l(m_);
+        // A file cut back to its last whole fragment (a write failure) no
+        // longer holds the frames taken after it: not known then.
+        return writer_.failed() ? -1 : lastPictureMs_;
+    }
     bool stoppedItself() const override {
         std::lock_guard<std::mutex> l(m_);
         return done_ && !failure_.empty();
@@ -312,6 +327,7 @@ private:
     std::chrono::steady_clock::time_point lastFolderCheck_{};
     bool folderGone_ = false;
     bool closedOk_ = true;  // the file finished on the clock was finished without error
+    long long lastPictureMs_ = -1;  // the stream's stamp of the latest video frame written
     std::function<void()> stopHandler_;
 };
 
@@ -426,6 +442,35 @@ std::string downloadWriteFailureAnswer(const StreamRecorder &r) {
 std::string downloadFileLostAnswer() {
     return std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) +
            "\" DiskFull=\"0\" FolderGone=\"0\" FileGone=\"1\"/>";
+}
+
+OL_DOWNLOAD_CLOSED downloadClosedOf(const StreamRecorder *r, bool complete) {
+    OL_DOWNLOAD_CLOSED c;
+    std::memset(&c, 0, sizeof c);
+    c.closed = 1;
+    c.lastPictureMs = -1;
+    if (!r) return c;
+    unsigned long long dev = 0, ino = 0;
+    if (r->madeFile(&dev, &ino)) {
+        c.fileMade = 1;
+        c.fileDev = dev;
+        c.fileIno = ino;
+    }
+    const std::string kept = r->keptFile() ? r->keptPath() : std::string();
+    // A path that does not fit is not named at all: a cut one names another file.
+    if (!kept.empty() && kept.size() < sizeof c.keptPath) {
+        c.kept = 1;
+        std::memcpy(c.keptPath, kept.c_str(), kept.size() + 1);
+        c.lastPictureMs = r->lastPictureMs();
+    }
+    c.complete = complete && c.kept ? 1 : 0;
+    return c;
+}
+
+std::string madeFileAttributes(const StreamRecorder *r) {
+    unsigned long long dev = 0, ino = 0;
+    if (!r || !r->madeFile(&dev, &ino)) return std::string();
+    return " File=\"1\" FileDev=\"" + std::to_string(dev) + "\" FileIno=\"" + std::to_string(ino) + "\"";
 }
 
 std::string xmlEscaped(const std::string &text) {

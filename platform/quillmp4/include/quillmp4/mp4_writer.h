@@ -118,6 +118,10 @@ class Mp4Writer {
   // it was opened at, or where a rename of it or of a folder above it took
   // it while it was written (Linux); empty when it was not kept.
   std::string keptPath() const;
+  // The file the last open made, by device and inode, as the descriptor
+  // that made it (O_EXCL) gives them: never a later look at its path, where
+  // another file may have been put meanwhile. False before any open made one.
+  bool madeFile(uint64_t *dev, uint64_t *ino) const;
 
   // True once a write to the file failed (a full disk, an I/O error): every
   // later frame is refused (Error), and close() cuts the file back to its

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -71,7 +72,9 @@ class OrvalinkImpl {
   // into the file path; its progress and end come as the device's events
   // 55/80 and answer 3013 (by address) or AUX 8237/8236 (cloud). 0 started.
   int startDownload(PlayerDevicePtr dev, const char *start, const char *end, const char *path);
-  int stopDownload(PlayerDevicePtr dev);
+  // closed (when given) gets what the download's file holds once closed
+  // (closed stays 0 when the layer knows no such download).
+  int stopDownload(PlayerDevicePtr dev, OL_DOWNLOAD_CLOSED *closed = nullptr);
   int searchDayRecords(PlayerDevicePtr dev);
   int searchMonthRecords(PlayerDevicePtr dev, const char *month);
   int searchLocalDayRecords(PlayerDevicePtr dev);
@@ -106,6 +109,9 @@ class OrvalinkImpl {
 
   // Look-ups (also for tests).
   PlayerDevicePtr deviceByStream(qint64 handle, bool *found = nullptr);
+  // The stream was registered and has been let go of (stopped here): its
+  // late callbacks are of no entry, and never wait for a start.
+  bool streamLetGo(qint64 handle);
   PlayerDevicePtr deviceByPort(qint64 port);
 
   // The record-type flags of a remote replay start from the entry's switches.
@@ -126,6 +132,7 @@ class OrvalinkImpl {
   QMutex mutex;
   std::map<qint64, PlayerDevicePtr> portDevices;
   std::map<qint64, PlayerDevicePtr> streamDevices;
+  std::set<qint64> streamsLetGo;  // guarded by mutex
   QMutex loginMutex;
   std::map<qint64, PlayerDevicePtr> loginDevices;
 };

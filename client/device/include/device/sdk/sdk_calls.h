@@ -52,6 +52,7 @@ struct OrvalinkCalls {
   int (*locStartDownload)(int loginHandle, int channel1, const char *start, const char *end, const char *path,
                           int channelArg);
   int (*locStopDownload)(int loginHandle, int channel1, int channelArg);
+  int (*locStopDownloadEx)(int loginHandle, int channel1, int channelArg, OL_DOWNLOAD_CLOSED *closed);
   int (*setReplayDataCallBack)(OL_RealDataCallBack cb, void *user);
   // Record files on this PC.
   int (*locOpenRecordFile)(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STREAM_AUDIO_DESC *audio);
@@ -73,6 +74,7 @@ struct OrvalinkCalls {
   int (*getRecordStop)(const char *devId, OL_RECORD_STOP *stop);
   int (*startDownload)(const char *devId, const char *start, const char *end, const char *path);
   int (*stopDownload)(const char *devId);
+  int (*stopDownloadEx)(const char *devId, OL_DOWNLOAD_CLOSED *closed);
   int (*makeKeyFrame)(const char *devId, int stream);
   int (*releaseLowPowerDevice)(const char *devId);
   int (*sendCommand)(const char *devId, int code, const char *text);
