@@ -31,7 +31,9 @@ extern "C" {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes the program holds (its
+// interface, declared here: the compiler's headers for it are not always there).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 extern char **environ;
