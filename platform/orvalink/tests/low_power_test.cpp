@@ -79,17 +79,26 @@ TEST_F(LowPowerTest, ASleepingDeviceRefusesUntilWokenThenSleepsAgainWhenIdle) {
 }
 
 TEST_F(LowPowerTest, AnOpenStreamEndsWhenTheDeviceFallsAsleep) {
+    // It falls asleep when told only: however long the login and the
+    // stream's open take, its idle time does not put it to sleep before.
+    ASSERT_EQ(sim.control("sleep-after BAT1 600000"), "{\"ok\":true}");
     sim.control("wake BAT1");
     const int h = OL_Loc_LoginEx("127.0.0.1", sim.port("BAT1"), "admin", "pw-lp", 0, "", -1);
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
     StreamCollector c;
     ASSERT_GT(play(h, c), 0);
-    ASSERT_TRUE(waitUntil([&] { return c.videoCount() >= 10; }));
+    ASSERT_TRUE(waitUntil([&] { return c.videoCount() >= 10; })) << c.videoCount() << " pictures";
+    EXPECT_EQ(power("BAT1"), "awake");
     sim.control("sleep BAT1");
     ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(h) == 0; }));
-    const long long sent = waitStable([&] { return sim.stat("BAT1", "frames_sent"); });
-    EXPECT_EQ(sim.stat("BAT1", "stream_sessions"), 0);
-    EXPECT_EQ(waitStable([&] { return static_cast<long long>(c.videoCount()); }), sent);
+    // Its stream's session is over: what it sent by then is all it sends, and
+    // every one of those pictures reaches the stream's callback.
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("BAT1", "stream_sessions") == 0; }))
+        << sim.stat("BAT1", "stream_sessions") << " stream sessions";
+    const long long sent = sim.stat("BAT1", "frames_sent");
+    ASSERT_TRUE(waitUntil([&] { return static_cast<long long>(c.videoCount()) >= sent; }))
+        << c.videoCount() << " of " << sent << " pictures";
+    EXPECT_EQ(static_cast<long long>(c.videoCount()), sent);
 }
 
 TEST_F(LowPowerTest, ADeviceThatNeverWakesStaysRefusedAndReportsNo4gLink) {

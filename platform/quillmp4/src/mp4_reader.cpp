@@ -182,7 +182,9 @@ struct Mp4Reader::Impl {
       havePending = false;
       return fillVideo(frame);
     }
-    havePending = false;
+    // A key frame held for the next read is passed over: its buffer goes
+    // (the filter fills `out` as a fresh packet and would leave it behind).
+    dropPending();
     for (;;) {
       int r = av_read_frame(fmt, pkt);
       if (r == AVERROR_EOF) {
@@ -218,6 +220,11 @@ struct Mp4Reader::Impl {
       }
       av_packet_unref(pkt);
     }
+  }
+
+  void dropPending() {
+    if (out) av_packet_unref(out);
+    havePending = false;
   }
 
   bool fillVideo(Mp4Frame *frame) {
@@ -269,7 +276,7 @@ struct Mp4Reader::Impl {
       return false;
     }
     if (bsf) av_bsf_flush(bsf);
-    havePending = false;
+    dropPending();
     atEnd = false;
     return true;
   }

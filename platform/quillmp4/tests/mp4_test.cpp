@@ -6,11 +6,13 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,6 +29,12 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes the program holds (its
+// interface, declared here: the compiler's headers for it are not always there).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+#endif
 
 extern char **environ;
 
@@ -512,6 +520,70 @@ TEST(Mp4Reader, SeeksToTheKeyFrameAtOrBeforeATime) {
   EXPECT_EQ(25, decodePatternNumber(VideoCodec::H264, f.data));
   ASSERT_TRUE(r.readFrame(&f));  // and reading goes on after it
   EXPECT_GT(f.timeMs, 990);
+}
+
+// The bytes the process's heap holds now (the sanitizer's count in its build).
+size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
+}
+
+// The key frame a skip holds for the next read is let go when something else
+// comes first (a seek, as a drag of the time line makes one after another, or
+// another skip): a reader moved about for long holds no more than one.
+TEST(Mp4Reader, AKeyFrameHeldForTheNextReadGoesWhenPassedOver) {
+  const auto &v = frames(VideoCodec::H264);
+  TempDir dir;
+  const std::string path = dir.file("held.mp4");
+  {
+    Mp4Writer w;
+    ASSERT_TRUE(w.open(path, videoParams(VideoCodec::H264), g711()));
+    writeClip(w, v, 5000, AudioCodec::G711A);
+    ASSERT_TRUE(w.close());
+  }
+  struct Case {
+    const char *what;
+    std::function<bool(Mp4Reader &)> passOver;
+  };
+  const Case cases[] = {
+      {"a seek", [](Mp4Reader &r) { return r.seekToKeyFrame(0); }},
+      {"another skip", [](Mp4Reader &r) { return r.skipToNextKeyFrame(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Mp4Reader r;
+    ASSERT_TRUE(r.open(path)) << r.lastError();
+    // The size of the key frame a skip from the start holds (the first one).
+    ASSERT_TRUE(r.skipToNextKeyFrame()) << r.lastError();
+    Mp4Frame f;
+    ASSERT_TRUE(r.readFrame(&f));
+    ASSERT_TRUE(f.keyFrame);
+    const size_t keySize = f.data.size();
+    ASSERT_GT(keySize, 1000u);
+    auto round = [&] {
+      ASSERT_TRUE(r.seekToKeyFrame(0)) << r.lastError();
+      ASSERT_TRUE(r.skipToNextKeyFrame()) << r.lastError();
+      ASSERT_TRUE(c.passOver(r)) << r.lastError();
+    };
+    for (int i = 0; i < 10; ++i) ASSERT_NO_FATAL_FAILURE(round());  // the reader's own buffers are made
+    const size_t before = heapInUse();
+    const int rounds = 200;
+    for (int i = 0; i < rounds; ++i) ASSERT_NO_FATAL_FAILURE(round());
+    const size_t after = heapInUse();
+    EXPECT_LT(after > before ? after - before : 0, keySize * rounds / 4)
+        << "the heap grew by " << (after - before) << " bytes over " << rounds << " rounds; a key frame is " << keySize;
+    // Reading still goes on from the frame a skip holds.
+    ASSERT_TRUE(r.seekToKeyFrame(0)) << r.lastError();
+    ASSERT_TRUE(r.skipToNextKeyFrame()) << r.lastError();
+    ASSERT_TRUE(r.readFrame(&f));
+    EXPECT_TRUE(f.isVideo);
+    EXPECT_TRUE(f.keyFrame);
+    EXPECT_EQ(0, f.timeMs);
+  }
 }
 
 TEST(Mp4Reader, BadFilesAreErrors) {

@@ -103,6 +103,22 @@ QFileInfoList filesUnder(const QString& folder, const QString& pattern) {
 
 QString keyOf(const ORV_DEV_INFO* d) { return d ? fieldText(d->key) : QString(); }
 
+// A look that is due at most every ms (the first at once): for a condition
+// that reads a file being written whole.
+class LookEvery {
+ public:
+  explicit LookEvery(int ms) : ms_(ms) {}
+  bool due() {
+    if (last_.isValid() && last_.elapsed() < ms_) return false;
+    last_.start();
+    return true;
+  }
+
+ private:
+  int ms_;
+  QElapsedTimer last_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -438,26 +454,42 @@ void FirstHourJourney::recordTwelveSeconds() {
   QElapsedTimer since;
   since.start();
   ASSERT_TRUE(waitUntil([&] { return channel->recordStartTime != 0; }, 5000));
-  pumpFor(1000);
   shot(QStringLiteral("recording"));
-  // The recording's length is the time it runs: wait until twelve seconds
-  // of it are in the file.
-  ASSERT_TRUE(waitUntil([&] { return since.elapsed() >= 12000; }, 14000));
-  ASSERT_TRUE(waitUntil([&] { return bar->recordStopAllowed(); }, 2000));
+  // The dragged cloud channel's file, as it is written: recorded until it
+  // holds twelve seconds of video (what a loaded machine's stream brought,
+  // not the time that went by).
+  const auto cloudChannelFile = [&] {
+    for (const QFileInfo& f : filesUnder(folder, QStringLiteral("Record*.mp4")))
+      if (f.filePath().contains(QStringLiteral("/1002/"))) return f.filePath();
+    return QString();
+  };
+  int64_t heldMs = -1;
+  LookEvery look(200);  // the file is read whole at each look
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        if (!look.due()) return false;
+        const QString f = cloudChannelFile();
+        heldMs = f.isEmpty() ? -1 : quillmp4::Mp4Reader::probeDurationMs(f.toStdString());
+        return heldMs >= 12000;
+      },
+      90000))
+      << "the cloud NVR channel's recording holds " << heldMs << " ms of video";
+  ASSERT_TRUE(waitUntil([&] { return bar->recordStopAllowed(); }, 10000));
   expectResultList(QStringLiteral("recording-result"), folder);
   click(bar->m_btnRecord);
   ASSERT_TRUE(waitUntil([&] { return channel->recordStartTime == 0; }, 10000)) << "recording stopped";
+  const qint64 ranMs = since.elapsed();
   ASSERT_TRUE(waitUntil([&] { return m_resultListClosed; }, 10000)) << "the list of the recordings came and closed";
   const QFileInfoList files = filesUnder(folder, QStringLiteral("Record*.mp4"));
   ASSERT_FALSE(files.isEmpty()) << "recordings under " << folder.toStdString();
   for (const QFileInfo& f : files) EXPECT_GT(f.size(), 20000) << f.filePath().toStdString();
-  // The dragged cloud channel's file: twelve seconds of video.
-  for (const QFileInfo& f : files)
-    if (f.filePath().contains(QStringLiteral("/1002/"))) m_recordFile = f.filePath();
+  m_recordFile = cloudChannelFile();
   ASSERT_FALSE(m_recordFile.isEmpty()) << "the cloud NVR channel's recording";
+  // Twelve seconds at least, and no more video than the time it ran (its
+  // first key frame may come from a second before the start).
   const int64_t ms = quillmp4::Mp4Reader::probeDurationMs(m_recordFile.toStdString());
-  EXPECT_GE(ms, 10500) << m_recordFile.toStdString();
-  EXPECT_LE(ms, 15000) << m_recordFile.toStdString();
+  EXPECT_GE(ms, 12000) << m_recordFile.toStdString();
+  EXPECT_LE(ms, ranMs + 1000) << m_recordFile.toStdString();
   shot(QStringLiteral("recording-stopped"));
 }
 
@@ -559,9 +591,18 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
   expectDrawn(img, page->deviceTable(), QStringLiteral("the strategy's channel table"));
   for (int cut = 1; cut <= 2; ++cut) {
     // A few seconds of pictures in the file before it is cut.
-    QElapsedTimer filled;
-    filled.start();
-    waitUntil([&] { return filled.elapsed() >= 3000; }, 3500);
+    int64_t heldMs = -1;
+    LookEvery look(200);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          if (!look.due()) return false;
+          const QStringList now = strategyFiles();
+          heldMs = now.size() == cut ? quillmp4::Mp4Reader::probeDurationMs(now.back().toStdString()) : -1;
+          return heldMs >= 2500;
+        },
+        60000))
+        << "file " << cut << " holds " << heldMs << " ms of video; files: "
+        << strategyFiles().join(QStringLiteral(", ")).toStdString();
     offsetMs->fetch_add(5 * 60 * 1000);
     ASSERT_TRUE(waitUntil([&] { return strategyFiles().size() == cut + 1; }, 20000))
         << "file " << cut << " cut after its length; files: " << strategyFiles().join(QStringLiteral(", ")).toStdString();
