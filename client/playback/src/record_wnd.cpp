@@ -145,7 +145,6 @@ RecordWnd::RecordWnd(QWidget *parent) : QWidget(parent, Qt::WindowFlags()) {
     connect(qApp, SIGNAL(showUp()), this, SLOT(showUp()));
 
   m_downloadStartTimer = new QTimer(this);
-  m_downloadStartTimer->setObjectName("download_stall_watch");
   m_downloadStartTimer->setSingleShot(true);
   connect(m_downloadStartTimer, &QTimer::timeout, this, &RecordWnd::onStartDownloadTimeout);
   m_recordWatchTimer = new QTimer(this);

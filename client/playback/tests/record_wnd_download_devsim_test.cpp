@@ -115,32 +115,6 @@ class RecordWndDevsimDownload : public RecordWndDevsim {
     const size_t at = state.find(key);
     return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + key.size());
   }
-  // Waits until the download ends, with the page's stall watch looking only
-  // once every part the page asked for (its start and each restart, counted
-  // by *pageStarts from pageStartsBefore) has started on the device and
-  // holds its connection without pictures there (its stall, or the end of
-  // its recordings without an end): a loaded machine's pause in the stream
-  // is never taken for one. Its looks come at most every 200 ms, so a look
-  // sees whether reports still come in. startedBefore, stalledBefore: the
-  // device's counts before the download.
-  bool waitForTheEndWithStallsSeenOnTheDevice(const char *device, const int *pageStarts, int pageStartsBefore,
-                                              int startedBefore, int stalledBefore, int timeoutMs) {
-    auto *watch = wnd->findChild<QTimer *>("download_stall_watch");
-    if (!watch) return false;
-    QElapsedTimer looked;
-    return waitUntil(
-        [&] {
-          if (!wnd->downloading()) return true;
-          if (looked.isValid() && looked.elapsed() < 200) return false;
-          looked.start();
-          const int parts = *pageStarts - pageStartsBefore;
-          if (parts >= 1 && downloadState("started", device) - startedBefore >= parts &&
-              downloadState("stalled", device) - stalledBefore >= parts && watch->isActive())
-            watch->start(0);
-          return false;
-        },
-        timeoutMs);
-  }
 };
 
 }  // namespace
@@ -473,14 +447,8 @@ class RecordWndDownloadOnClockChangeDays : public RecordWndDevsimDownload {
 };
 
 TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
-  wnd->timing().stallCheckMs = 3600000;  // the watch looks when the device stalled (below), never by itself
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
   wnd->timing().maxStallRestarts = 1;  // given up at the first restart that gets no further
-  int pageStarts = 0;  // the parts the page asked the layer for: starts and restarts
-  const auto start = wnd->sdk().startDownload;
-  wnd->sdk().startDownload = [&pageStarts, start](PlayerDevicePtr dev, const char *s, const char *e, const char *p) {
-    ++pageStarts;
-    return start(dev, s, e, p);
-  };
   addNvr();
   PlayerDevicePtr cam = onlineCamera();
   ASSERT_TRUE(cam) << "CAM1 did not come online";
@@ -495,8 +463,6 @@ TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
       ASSERT_NO_FATAL_FAILURE(
           downloadfiles::setUpClockChangeCase(c, device, [&](const std::string &cmd) { return sim.control(cmd); }));
       const int startedBefore = downloadsStarted(device);
-      const int stalledBefore = downloadState("stalled", device);
-      const int pageStartsBefore = pageStarts;
       PlayerDevicePtr d = camera ? cam : g->findDevice("NVR1-CH-1");
       ASSERT_TRUE(d);
       wnd->hideHint();
@@ -514,8 +480,7 @@ TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
       wnd->hideHint();
       wnd->onBtnStartDownloadClicked();
       ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
-      ASSERT_TRUE(waitForTheEndWithStallsSeenOnTheDevice(device, &pageStarts, pageStartsBefore, startedBefore,
-                                                         stalledBefore, 180000))
+      ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
           << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
       downloadfiles::expectClockChangeOutcome(wnd.get(), c, downloadsStarted(device) - startedBefore);
     }
