@@ -7,9 +7,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstring>
+#include <map>
 
 #include "core/decoder_options.h"
 #include "core/log_categories.h"
@@ -23,6 +25,29 @@ namespace {
 
 std::atomic<bool> g_moduleExiting{false};
 QMutex g_startMutex;  // held across a stream start and its registration
+// The starts begun so far, and whether one is on its way (both under
+// g_startMutex): a stream's callback that came before the start on its way
+// began is not that start's stream, and never waits for it.
+std::atomic<quint64> g_startsBegun{0};
+std::atomic<bool> g_startRunning{false};
+// A stream not registered, by handle: the starts begun when its first
+// callback came (bounded: cleared when full, a later callback counts anew).
+QMutex g_unknownMutex;
+std::map<qint64, quint64> g_unknownStreams;
+constexpr size_t kUnknownStreamsMax = 4096;
+
+// Held across a stream start and its registration.
+class StartLock {
+ public:
+  StartLock() : m_lock(&g_startMutex) {
+    ++g_startsBegun;
+    g_startRunning.store(true);
+  }
+  ~StartLock() { g_startRunning.store(false); }
+
+ private:
+  QMutexLocker m_lock;
+};
 
 void wait50() { QThread::msleep(50); }
 
@@ -160,7 +185,7 @@ int OrvalinkImpl::startRealPlay(PlayerDevicePtr dev) {
   if (!dev) return -1;
   if (dev->type == 2) return ol().addWatch(dev->id.c_str(), dev->streamIndex, dev->watchOption, 1);
   if (dev->type == 3) return -1;
-  QMutexLocker start(&g_startMutex);
+  const StartLock start;
   int h;
   dev->surfaceAcked.store(false);
   const int lh = effectiveLogin(*dev);
@@ -247,7 +272,7 @@ int OrvalinkImpl::startReplay(PlayerDevicePtr dev, const char *time) {
     else
       dev->isReplay.store(was);
   } else {
-    QMutexLocker start(&g_startMutex);
+    const StartLock start;
     int rh = 0;
     r = ol().locStartReplayEx(effectiveLogin(*dev), channelNumber(*dev), time, flags, channelArg(*dev), &rh);
     if (r == 0) {
@@ -701,9 +726,27 @@ static PlayerDevicePtr lookupStream(OrvalinkImpl &impl, int handle, bool *found)
   // A stream let go of is over: a start that replaces it in the layer waits
   // for its thread, which must not wait for that start in turn.
   if (impl.streamLetGo(handle)) return nullptr;
+  // So is one whose callbacks came before the start on its way began (the
+  // layer may be ending it for that very start): it is not that start's.
+  const quint64 begun = g_startsBegun.load();
+  quint64 firstSeen = begun;
+  {
+    QMutexLocker u(&g_unknownMutex);
+    if (g_unknownStreams.size() >= kUnknownStreamsMax) g_unknownStreams.clear();
+    firstSeen = g_unknownStreams.emplace(handle, begun).first->second;
+  }
+  if (g_startRunning.load() && firstSeen < begun) return nullptr;
   // A stream being started right now is registered under the start lock.
-  QMutexLocker l(&g_startMutex);
-  return impl.deviceByStream(handle, found);
+  PlayerDevicePtr d2;
+  {
+    QMutexLocker l(&g_startMutex);
+    d2 = impl.deviceByStream(handle, found);
+  }
+  if (*found) {
+    QMutexLocker u(&g_unknownMutex);
+    g_unknownStreams.erase(handle);
+  }
+  return d2;
 }
 
 int OrvalinkImpl::RealData_CB(int playHandle, int dataType, const void *data, int length, OL_FRAME_INFO *info) {
