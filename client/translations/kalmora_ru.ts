@@ -4166,6 +4166,10 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The downloaded installer failed its check (%1); %2 is not the client's own download and was left as it is. The client keeps running.</source>
+        <translation>Загруженный установщик не прошёл проверку (%1); %2 не является собственной загрузкой клиента и оставлен как есть. Клиент продолжает работу.</translation>
+    </message>
+    <message>
         <source>The choice to ignore this version could not be saved; the next start offers it again.</source>
         <translation>Не удалось сохранить выбор пропустить эту версию; при следующем запуске она будет предложена снова.</translation>
     </message>
@@ -9890,6 +9894,14 @@ get the device ID</source>
 <context>
     <name>RecordStopText</name>
     <message>
+        <source>the file could not be created (%1)</source>
+        <translation>не удалось создать файл (%1)</translation>
+    </message>
+    <message>
+        <source>its stream is not playing yet</source>
+        <translation>его поток ещё не воспроизводится</translation>
+    </message>
+    <message>
         <source>the disk is full</source>
         <translation>диск заполнен</translation>
     </message>
@@ -12310,6 +12322,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 <context>
     <name>VideoForm</name>
     <message>
+        <source>the stream could not be recorded (error %1)</source>
+        <translation>не удалось записать поток (ошибка %1)</translation>
+    </message>
+    <message>
         <source>Synchronizing system time...</source>
         <translation>Синхронизация времени...</translation>
     </message>
@@ -12451,6 +12467,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>the stream could not be recorded (error %1)</source>
+        <translation>не удалось записать поток (ошибка %1)</translation>
+    </message>
     <message>
         <source>Synchronizing system time...</source>
         <translation>Синхронизация времени...</translation>

@@ -4166,6 +4166,10 @@ Geçerli plan:</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The downloaded installer failed its check (%1); %2 is not the client's own download and was left as it is. The client keeps running.</source>
+        <translation>İndirilen yükleyici denetimden geçemedi (%1); %2 istemcinin kendi indirmesi değil ve olduğu gibi bırakıldı. İstemci çalışmaya devam ediyor.</translation>
+    </message>
+    <message>
         <source>The choice to ignore this version could not be saved; the next start offers it again.</source>
         <translation>Bu sürümü yoksayma tercihi kaydedilemedi; bir sonraki başlatmada yeniden önerilecek.</translation>
     </message>
@@ -9890,6 +9894,14 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>RecordStopText</name>
     <message>
+        <source>the file could not be created (%1)</source>
+        <translation>dosya oluşturulamadı (%1)</translation>
+    </message>
+    <message>
+        <source>its stream is not playing yet</source>
+        <translation>akışı henüz oynatılmıyor</translation>
+    </message>
+    <message>
         <source>the disk is full</source>
         <translation>disk dolu</translation>
     </message>
@@ -12310,6 +12322,10 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
 <context>
     <name>VideoForm</name>
     <message>
+        <source>the stream could not be recorded (error %1)</source>
+        <translation>akış kaydedilemedi (hata %1)</translation>
+    </message>
+    <message>
         <source>Synchronizing system time...</source>
         <translation>Sistem saati eşitleniyor...</translation>
     </message>
@@ -12451,6 +12467,10 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>the stream could not be recorded (error %1)</source>
+        <translation>akış kaydedilemedi (hata %1)</translation>
+    </message>
     <message>
         <source>Synchronizing system time...</source>
         <translation>Sistem saati eşitleniyor...</translation>

@@ -4167,6 +4167,10 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The downloaded installer failed its check (%1); %2 is not the client's own download and was left as it is. The client keeps running.</source>
+        <translation>下载的安装程序未通过校验（%1）；%2 不是客户端自己下载的文件，已保持原样。客户端继续运行。</translation>
+    </message>
+    <message>
         <source>The program ended while it recorded. These recordings are kept and play up to that moment:
 %1</source>
         <translation>程序在录像时结束。以下录像已保留，可播放到结束的那一刻：
@@ -9891,6 +9895,14 @@ get the device ID</source>
 <context>
     <name>RecordStopText</name>
     <message>
+        <source>the file could not be created (%1)</source>
+        <translation>无法创建文件（%1）</translation>
+    </message>
+    <message>
+        <source>its stream is not playing yet</source>
+        <translation>其视频流尚未开始播放</translation>
+    </message>
+    <message>
         <source>the disk is full</source>
         <translation>磁盘已满</translation>
     </message>
@@ -12311,6 +12323,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 <context>
     <name>VideoForm</name>
     <message>
+        <source>the stream could not be recorded (error %1)</source>
+        <translation>无法录制该视频流（错误 %1）</translation>
+    </message>
+    <message>
         <source>Synchronizing system time...</source>
         <translation>正在同步系统时间...</translation>
     </message>
@@ -12452,6 +12468,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>the stream could not be recorded (error %1)</source>
+        <translation>无法录制该视频流（错误 %1）</translation>
+    </message>
     <message>
         <source>Synchronizing system time...</source>
         <translation>正在同步系统时间...</translation>
