@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QSurfaceFormat>
@@ -56,6 +57,7 @@
 #include "zone_scope.h"
 #include "clienttesting/device_records.h"
 #include "os/own_files.h"
+#include "os/time_text.h"
 #include "testenv/killed_act.h"
 
 using namespace rwtest;
@@ -146,6 +148,37 @@ TEST_F(RecordWndDevsimDownload, AMinuteGoesToItsFileWithProgress) {
   EXPECT_TRUE(file.exists());
   EXPECT_GT(file.size(), 1000);
   EXPECT_TRUE(wnd->lastDownloadReason().isEmpty());
+}
+
+// A link at a name the download might take (a dangling one too) counts as
+// taken: the download takes the next free name and runs to its end, and
+// every link stays as it was, nothing written through it.
+TEST_F(RecordWndDevsimDownload, ALinkAtTheDownloadsNameIsTakenAndLeftAsItWas) {
+  PlayerDevicePtr ch = chooseMinute();
+  const QString folder = wnd->downloadFolderFor(*ch);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QTemporaryDir elsewhere;
+  // Every name of the next minute, numbered or not, a dangling link.
+  const QDateTime now = QDateTime::currentDateTime();
+  QStringList links;
+  for (int second = 0; second < 60; ++second) {
+    const QString stem = os::timeText(now.addSecs(second), "yyyyMMddHHmmss");
+    for (const QString &name : {stem + ".mp4", stem + "_2.mp4"}) {
+      const QString link = folder + "/" + name;
+      ASSERT_TRUE(QFile::link(elsewhere.path() + "/" + name, link)) << link.toStdString();
+      links << link;
+    }
+  }
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+  EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+  EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
+  const QFileInfo file(wnd->downloadPath());
+  EXPECT_FALSE(file.isSymLink()) << file.fileName().toStdString();
+  EXPECT_TRUE(file.completeBaseName().endsWith("_3")) << file.fileName().toStdString();
+  EXPECT_GT(file.size(), 1000);
+  for (const QString &link : links) EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+  EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::Files).isEmpty()) << "written through a link";
 }
 
 // The NVR deleted from the client while a download of its channel runs (the
