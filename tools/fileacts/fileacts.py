@@ -45,7 +45,7 @@ import sys
 
 # The sources are listed and read as the unwired check lists and reads them.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'unwired'))
-from unwired import call_args, code_only, ctags, git_files  # noqa: E402
+from unwired import call_args, code_only, ctags, git_files, read_table  # noqa: E402
 
 SRC_EXT = re.compile(r'\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inc)$')
 PROGRAM_TOP = ('client/', 'clipvane/', 'kalwatch/', 'libzelrtc/', 'platform/')
@@ -388,19 +388,7 @@ def places(root, ctags_program='ctags'):
 
 
 def read_exceptions(path):
-    out = []
-    if not os.path.exists(path):
-        return out
-    with open(path, encoding='utf-8') as fh:
-        for no, line in enumerate(fh, 1):
-            line = line.rstrip('\n')
-            if not line.strip() or line.startswith('#'):
-                continue
-            parts = line.split('\t')
-            if len(parts) != 4 or not all(p.strip() for p in parts):
-                raise SystemExit('%s:%d: want file<TAB>function<TAB>act<TAB>reason' % (path, no))
-            out.append(tuple(parts))
-    return out
+    return read_table(path, 4, 'file<TAB>function<TAB>act<TAB>reason')
 
 
 def main():

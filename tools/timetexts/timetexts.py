@@ -43,7 +43,7 @@ import sys
 
 # The sources are listed and read as the unwired check lists and reads them.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'unwired'))
-from unwired import call_args, code_only, git_files  # noqa: E402
+from unwired import call_args, code_only, git_files, read_table  # noqa: E402
 
 SRC_EXT = re.compile(r'\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inc)$')
 PROGRAM_TOP = ('client/', 'libzelrtc/', 'clipvane/', 'kalwatch/', 'platform/', 'tools/devsim/',
@@ -148,19 +148,7 @@ def places(root):
 
 
 def read_exceptions(path):
-    out = []
-    if not os.path.exists(path):
-        return out
-    with open(path, encoding='utf-8') as fh:
-        for no, line in enumerate(fh, 1):
-            line = line.rstrip('\n')
-            if not line.strip() or line.startswith('#'):
-                continue
-            parts = line.split('\t')
-            if len(parts) != 3 or not all(p.strip() for p in parts):
-                raise SystemExit('%s:%d: want file<TAB>piece of the line<TAB>reason' % (path, no))
-            out.append((parts[0], parts[1], parts[2]))
-    return out
+    return read_table(path, 3, 'file<TAB>piece of the line<TAB>reason')
 
 
 def main():

@@ -103,6 +103,24 @@ def call_args(text, start):
     return text[start + 1:]
 
 
+def read_table(path, columns, usage):
+    """The lines of a tab-separated list of exceptions (blank lines and '#' lines left out),
+    each a tuple of exactly columns non-empty fields; none when the file is not there."""
+    out = []
+    if not os.path.exists(path):
+        return out
+    with open(path, encoding='utf-8') as fh:
+        for no, line in enumerate(fh, 1):
+            line = line.rstrip('\n')
+            if not line.strip() or line.startswith('#'):
+                continue
+            parts = line.split('\t')
+            if len(parts) != columns or not all(p.strip() for p in parts):
+                raise SystemExit('%s:%d: want %s' % (path, no, usage))
+            out.append(tuple(parts))
+    return out
+
+
 def ctags(root, files, program='ctags', kinds='fp'):
     cmd = [program, '--output-format=json', '--languages=C,C++', '--language-force=C++',
            '--kinds-c++=' + kinds, '--fields=+neKSZi', '--fields-c++=+{properties}', '-f', '-', '-L', '-']
