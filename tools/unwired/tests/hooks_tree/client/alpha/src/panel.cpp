@@ -1,5 +1,8 @@
 #include "alpha/panel.h"
 
+int alphaCalled();
+int alphaListedCalled();
+
 void AlphaScreen::builtHook() {}
 
 int main() {
@@ -9,5 +12,7 @@ int main() {
   panel->fakedHook();
   panel->listedHook();
   panel->pureHook();
+  alphaCalled();
+  alphaListedCalled();
   return panel->bareHook();
 }
