@@ -30,7 +30,12 @@ extern "C" {
 
 void autoDir(const QString& p) {
   auto dir = QFileInfo(p).dir();
+  dir.remove(QStringLiteral("part"));
   dir.removeRecursively();
+}
+void autoPicture(const QImage& img, const QString& p) {
+  const auto small = img.scaledToWidth(8);
+  small.save(p);
 }
 void heldFlags(const char* p) {
   int flags = O_WRONLY | O_CREAT;
