@@ -33,7 +33,8 @@ the helper itself) that does one another way:
   - mode: chmod / chown / lchown / fchmodat / fchownat by path, QFile::setPermissions,
     std::filesystem::permissions, and fchmod / fchown of a descriptor the function opened by
     path, unless that open made the file (O_CREAT | O_EXCL), or did not follow a link
-    (O_NOFOLLOW) and the function looks at the link count (st_nlink); a descriptor the
+    (O_NOFOLLOW) and opened a folder (O_DIRECTORY) or the function looks at the link count
+    (st_nlink) of what it opened; a descriptor the
     function got from elsewhere is the concern of the place that opened it;
   - link: link / linkat / symlink / symlinkat, std::filesystem::copy / copy_file /
     resize_file / create_symlink / create_hard_link.
@@ -296,7 +297,7 @@ def statement_end(text, at):
 def resolved(src, expr, pos, depth=0):
     """The expression with the variables in it followed to what they are given: (text, known).
     known is False when a variable of it is given nothing the check can see."""
-    expr = re.sub(r'^[^?]*\?', '', expr) if '?' in expr else expr  # cond ? a : b -> a : b
+    expr = re.sub(r'[\w.>!=<&\s-]*\?', ' ', expr)  # cond ? a : b -> a : b (the condition no flag)
     known = True
     parts = [expr]
     for word in sorted(set(re.findall(ID, blank_strings(expr)))):
@@ -432,6 +433,8 @@ def descriptor_act(src, name, args, pos):
                 return None  # a file it made
             if not re.search(r'\bO_NOFOLLOW\b', flags):
                 return name + ' of a descriptor opened by path without O_NOFOLLOW'
+            if re.search(r'\bO_DIRECTORY\b', flags) and not re.search(r'\bO_DIRECTORY\s*:', flags):
+                return None  # a folder: no other names
             span = src.function_at(pos)
             body = src.bare[span[0]:span[1]] if span else src.bare
             if 'st_nlink' not in body:

@@ -91,6 +91,10 @@ void modeOfNames(const char* p) {
   const int fd = ::open(p, O_RDWR | O_NOFOLLOW);
   ::fchown(fd, 0, 0);
 }
+void modeMaybeFolder(int d, const char* p, bool folder) {
+  const int fd = ::openat(d, p, O_RDONLY | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
+  ::fchmod(fd, 0700);
+}
 void swapNames(int d, const char* a, const char* b) { ::renameat2(d, a, d, b, RENAME_EXCHANGE); }
 void bySyscall(int d, const char* a, const char* b) { ::syscall(SYS_renameat2, d, a, d, b, 0); }
 void taken(std::function<int(const char*)>& call, std::function<bool(const QString&)>& member) {
@@ -135,6 +139,8 @@ void safely(const QString& p, int d, const char* a, const char* b, bool& open) {
   if (::fstat(plain, &st) == 0 && st.st_nlink == 1) ::fchmod(plain, 0600);
   const int flags = O_RDONLY | O_NOFOLLOW;
   ::close(::open(a, flags));
+  const int folder = ::open(a, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  ::fchmod(folder, 0700);
   QFile in(p);
   const QIODevice::OpenMode mode = QIODevice::ReadOnly;
   in.open(mode);
