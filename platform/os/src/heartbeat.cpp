@@ -1,6 +1,7 @@
 #include "os/heartbeat.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,8 +23,17 @@ bool HeartbeatWriter::beat(const std::string& path) {
     m_fd = -1;
   }
   if (m_fd < 0) {
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Never through a link: O_NOFOLLOW refuses a symbolic one, and a file of
+    // other names too (a user's file hard-linked at the name), or one that
+    // is not plain or not ours, is left as it is and the beat fails.
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (m_fd < 0) return false;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) {
+      ::close(m_fd);
+      m_fd = -1;
+      return false;
+    }
     m_path = path;
   }
   ++m_count;
