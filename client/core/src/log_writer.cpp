@@ -361,20 +361,33 @@ int writeAll(int fd, const std::string& s) {
 void tellLogFileFailing(LogFile& f, int error) {
   if (f.failing) return;
   f.failing = true;
-  const std::string note = "The log file " + f.folder + "/kalmora.log cannot be written (" + std::strerror(error) +
-                           "): messages go to the standard error only.\n";
+  const std::string why = error == EMLINK ? std::string("it is a file of other names too, left as it is")
+                                          : std::string(std::strerror(error));
+  const std::string note =
+      "The log file " + f.folder + "/kalmora.log cannot be written (" + why + "): messages go to the standard error only.\n";
   writeAll(STDERR_FILENO, note);
 }
+
+void closeLocked(LogFile& f);
 
 // Lock held by the caller.
 bool openLocked(LogFile& f) {
   if (f.fd >= 0) return true;
   if (f.folder.empty()) return false;
   const std::string path = f.folder + "/kalmora.log";
-  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Never through a link: O_NOFOLLOW refuses a symbolic one, and what opens
+  // as a file of other names too (a user's file hard-linked at the name) or
+  // as anything but a plain file is closed before a line is written.
+  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (f.fd < 0) return false;
   struct stat st {};
-  f.size = ::fstat(f.fd, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    const int error = !S_ISREG(st.st_mode) ? EINVAL : EMLINK;
+    closeLocked(f);
+    errno = error;
+    return false;
+  }
+  f.size = static_cast<long long>(st.st_size);
   return true;
 }
 

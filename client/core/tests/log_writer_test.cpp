@@ -451,6 +451,43 @@ TEST_F(LogHandler, ALogFileThatTakesNoLinesIsToldOnceAndKeepsWholeLines) {
   EXPECT_EQ(readFile(logPath()), before) << "a line was left in part";
 }
 
+// A user's file at the log's name, by a symbolic link or a hard link, never
+// takes a line: it keeps its bytes, the name stays, the lines still reach
+// standard error and the log file's failure is told there. Once the name is
+// free again the log is written.
+TEST_F(LogHandler, AUsersFileLinkedAtTheLogsNameIsNeverWritten) {
+  const QString users = dir.filePath("notes.txt");
+  const std::string letter = "Dear me, remember the milk.\n";
+  {
+    QFile f(users);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    ASSERT_EQ(f.write(letter.data(), static_cast<qint64>(letter.size())), static_cast<qint64>(letter.size()));
+  }
+  struct Case {
+    const char* what;
+    int (*make)(const char* target, const char* name);
+    const char* told;
+  };
+  const Case cases[] = {{"a symbolic link", &::symlink, "cannot be written ("},
+                        {"a hard link", &::link, "cannot be written (it is a file of other names too, left as it is)"}};
+  for (const Case& c : cases) {
+    const QByteArray name = QFile::encodeName(logPath());
+    ASSERT_EQ(c.make(QFile::encodeName(users).constData(), name.constData()), 0) << c.what;
+    setLogFolder(dir.path().toStdString());
+    const std::string err = captureFd(2, [] { qCWarning(lcCore, "not for the letter"); });
+    EXPECT_EQ(readFile(users), letter) << c.what;
+    EXPECT_NE(err.find("kalmora.core: not for the letter"), std::string::npos) << c.what << ": " << err;
+    EXPECT_NE(err.find(c.told), std::string::npos) << c.what << ": " << err;
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.constData(), &st), 0) << c.what << ": the name is gone";
+    ASSERT_EQ(::unlink(name.constData()), 0);
+    // The name free again: the log takes the lines (and the next failure is told anew).
+    captureFd(2, [] { qCWarning(lcCore, "in the log"); });
+    EXPECT_NE(readFile(logPath()).find("in the log"), std::string::npos) << c.what;
+    ASSERT_EQ(::unlink(name.constData()), 0);
+  }
+}
+
 TEST(LogPort, DefaultIs3000) {
   // The process-wide port was changed by the fixture tests in other processes only.
   setLogPort(-1);
