@@ -309,7 +309,15 @@ bool writeDumpLocked(const char* kind, int sig, const siginfo_t* info, const uco
   ::fsync(fd);
   ::close(fd);
 
-  int flag = ::open(g_flagPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // The flag never through a link: O_NOFOLLOW refuses a symbolic one, and
+  // what opens as a file of other names too (a user's file hard-linked at
+  // the name) or as anything but a plain file takes nothing.
+  int flag = ::open(g_flagPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  struct stat flagSt {};
+  if (flag >= 0 && (::fstat(flag, &flagSt) != 0 || !S_ISREG(flagSt.st_mode) || flagSt.st_nlink != 1)) {
+    ::close(flag);
+    flag = -1;
+  }
   if (flag >= 0) {
     Text t(line, sizeof(line));
     t.put(kind).putChar('\t').put(g_dumpPath).putChar('\n');

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -296,6 +297,28 @@ TEST_F(CrashDumpTest, DumpWrittenOnRequestKeepsTheProcessAndFlagsIt) {
   EXPECT_TRUE(os::exceptionInfoKind("Unhandled"));
   EXPECT_TRUE(os::exceptionInfoKind("overflow"));
   EXPECT_FALSE(os::exceptionInfoKind("signal_11"));
+}
+
+// A user's file hard-linked at the flag's name takes no line: the dump is
+// still written and its path given, the user's file keeps its bytes.
+TEST_F(CrashDumpTest, AUsersFileHardLinkedAtTheFlagsNameIsLeftAsItIs) {
+  const std::string users = root_ + "/notes.txt";
+  const std::string letter = "a user's own lines\n";
+  std::ofstream(users) << letter;
+  ASSERT_EQ(::mkdir(crashDir_.c_str(), 0700), 0);
+  ASSERT_EQ(::link(users.c_str(), (crashDir_ + "/crash.flag").c_str()), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!os::installCrashHandlers(crashDir_)) ::_exit(90);
+    ::_exit(os::writeCrashDump("watch dog/hang").empty() ? 92 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the dump itself was not written";
+  std::ifstream in(users);
+  const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(now, letter);
 }
 
 TEST_F(CrashDumpTest, RefusesAnEmptyOrOverlongFolder) {
