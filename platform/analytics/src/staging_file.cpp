@@ -56,10 +56,32 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// Opens a file of the staging's own for writing (flags without O_TRUNC;
+// truncate cuts it once it is known): never through a link (O_NOFOLLOW), and
+// what opens as a file of other names too (a user's file hard-linked at the
+// name) or as anything but a plain file is closed again untouched (EMLINK).
+int openOwnForWrite(const std::string& path, int flags, bool truncate) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    ::close(fd);
+    errno = EMLINK;
+    return -1;
+  }
+  if (truncate && ::ftruncate(fd, 0) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
 // Appends data to path and makes it durable; on failure the file is cut back
 // to its old length, so that no torn entry is left in it.
 bool appendAside(const std::string& path, const std::string& data) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = openOwnForWrite(path, O_WRONLY | O_CREAT | O_APPEND, false);
   if (fd < 0) return false;
   struct stat st {};
   const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
@@ -226,7 +248,7 @@ bool StagingFile::ReadLocked(std::vector<std::string>* records) const {
 }
 
 bool StagingFile::WriteFile(const std::string& path, const std::vector<std::string>& records) const {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = openOwnForWrite(path, O_WRONLY | O_CREAT, true);
   if (fd < 0) return false;
   bool ok = writeAll(fd, Serialize(records)) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
@@ -236,7 +258,7 @@ bool StagingFile::WriteFile(const std::string& path, const std::vector<std::stri
 
 bool StagingFile::WriteSideFile(const std::vector<std::string>& records, size_t reserve) const {
   const std::string path = removalPath();
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = openOwnForWrite(path, O_WRONLY | O_CREAT, true);
   if (fd < 0) return false;
   const std::string content = Serialize(records);
   bool ok = writeAll(fd, content);
@@ -255,7 +277,7 @@ bool StagingFile::WriteSideFile(const std::vector<std::string>& records, size_t 
 }
 
 bool StagingFile::RewriteSideFile(const std::vector<std::string>& records) const {
-  int fd = ::open(removalPath().c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = openOwnForWrite(removalPath(), O_WRONLY, false);
   if (fd < 0) return false;
   const std::string content = Serialize(records);
   bool ok = writeAll(fd, content) && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd) == 0;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <set>
@@ -516,6 +517,39 @@ TEST_F(KitTest, AFullDiskDuringAFlushSendsNoBatchTwice) {
 
 // Another process holds the staging file's lock (a hung writer): the flush
 // gives up at its own deadline, not after the longer wait for the lock.
+// A user's file hard-linked at a name the staging writes (its new text, the
+// side file of a removal) is never written: the step fails, the user's file
+// keeps its bytes, and what was staged stays.
+TEST_F(KitTest, AUsersFileHardLinkedAtAStagingNameIsLeftAsItIs) {
+  ASSERT_EQ(::mkdir((dir_ + "/staging_file").c_str(), 0700), 0);
+  const std::string users = dir_ + "/notes.txt";
+  const std::string letter = "a user's own lines\n";
+  std::ofstream(users) << letter;
+  StagingFile file(staging_);
+  ASSERT_TRUE(file.Append({"{\"_track_id\":1}"}, 100, 5000));
+  struct Case {
+    const char* name;
+    std::function<bool()> step;
+  };
+  const Case cases[] = {
+      {".tmp", [&] { return file.Append({"{\"_track_id\":2}"}, 100, 5000); }},
+      {".flush.tmp",
+       [&] {
+         std::vector<std::string> prepared;
+         return file.PrepareRemoval({"{\"_track_id\":1}"}, 5000, &prepared);
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string at = staging_ + c.name;
+    ASSERT_EQ(::link(users.c_str(), at.c_str()), 0) << c.name;
+    EXPECT_FALSE(c.step()) << c.name;
+    std::ifstream in(users);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), letter) << c.name;
+    EXPECT_EQ(staged(), std::vector<std::string>{"{\"_track_id\":1}"}) << c.name;
+    ASSERT_EQ(::unlink(at.c_str()), 0) << c.name;
+  }
+}
+
 TEST_F(KitTest, AStagingLockHeldElsewhereEndsTheFlushAtItsDeadline) {
   startCloud();
   Kit kit;
