@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     const QString password = QString::number(rd(), 16) + QString::number(rd(), 16);
     const QString pwFile = tmp.path() + "/pw";
     QFile f(pwFile);
-    f.open(QIODevice::WriteOnly);
+    f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(password.toUtf8());
     f.close();
