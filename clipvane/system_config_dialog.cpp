@@ -4,11 +4,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTextCodec>
 
 #include "app_paths.h"
 #include "log.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 
 const int kSplitTimes[7] = {5, 10, 20, 30, 40, 50, 60};
@@ -172,17 +175,52 @@ void SystemConfigDialog::OpenSettings() {
 
 int SystemConfigDialog::WriteConfig(SystemConfigInfo config) {
   if (!m_settings) return -1;
-  // A QSettings keeps the first error it met for good: each save writes
-  // through a fresh one, so the status checked is this save's own (after a
-  // failed save, one that worked was told as failed too).
+  // Never written by its path (Qt's own rewrite follows a link at the name
+  // and replaces what it leads to): the settings are set on a copy in a
+  // folder of this process's own, and its bytes then replace the ini only
+  // where a plain file of one name, or nothing, is at its name. A link, a
+  // file of other names or a folder there stays as it is and the save fails.
+  const QFileInfo ini(IniPath());
+  int error = 0;
+  const os::ownfiles::Fd folder = os::ownfiles::openFolder(ini.absolutePath(), &error);
+  QTemporaryDir work;
+  if (!folder.ok() || !work.isValid()) return -2;
+  const QString copyPath = work.filePath(ini.fileName());
+  os::ownfiles::Plain now = os::ownfiles::openPlainIn(folder.get(), ini.fileName());
+  if (now.fd.ok()) {
+    // What the ini holds beside these keys is kept.
+    QByteArray bytes;
+    if (now.st.st_nlink != 1 ||
+        os::ownfiles::readUpTo(now.fd.get(), 1 << 20, &bytes, &error) != os::ownfiles::Read::Whole)
+      return -2;
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || copy.write(bytes) != bytes.size()) return -2;
+  } else if (!now.absent) {
+    return -2;
+  }
+  QByteArray text;
+  {
+    QSettings copy(copyPath, QSettings::IniFormat);
+    copy.setIniCodec(QTextCodec::codecForName("UTF-8"));
+    copy.setValue("CONFIG/Language", config.language);
+    copy.setValue("CONFIG/LogLevel", config.logLevel);
+    copy.setValue("CONFIG/Split_File_Time", config.splitTime);
+    copy.setValue("CONFIG/Def_Export_Save_Path", config.defExportSavePath);
+    copy.sync();
+    if (copy.status() != QSettings::NoError) return -2;
+  }
+  QFile written(copyPath);
+  if (!written.open(QIODevice::ReadOnly)) return -2;
+  text = written.readAll();
+  QString why;
+  const bool put = os::ownfiles::replacePlainFile(folder.get(), ini.fileName(), ini.fileName() + ".new", text, &why);
+  if (!put)
+    LogPrint(LOG_LEVEL_ERROR, "SystemConfigDialog::WriteConfig(), %s not written: %s", ini.filePath().toUtf8().constData(),
+             why.toUtf8().constData());
+  // A QSettings keeps the first error it met for good: the one the dialog
+  // reads through is opened anew on what is now at the name.
   OpenSettings();
-  m_settings->setValue("CONFIG/Language", config.language);
-  m_settings->setValue("CONFIG/LogLevel", config.logLevel);
-  m_settings->setValue("CONFIG/Split_File_Time", config.splitTime);
-  m_settings->setValue("CONFIG/Def_Export_Save_Path", config.defExportSavePath);
-  // Written at once and checked, so a file that cannot be written is reported.
-  m_settings->sync();
-  return m_settings->status() == QSettings::NoError ? 0 : -2;
+  return put ? 0 : -2;
 }
 
 void SystemConfigDialog::OnCmbLanguageCurrentIndexChanged(int index) {

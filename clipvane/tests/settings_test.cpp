@@ -11,6 +11,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app_paths.h"
 #include "cv_test_util.h"
 #include "help_dialog.h"
@@ -167,6 +170,55 @@ TEST_F(Settings, AnIniThatCannotBeWrittenReportsSaveFailed) {
   QSettings saved(SystemConfigDialog::IniPath(), QSettings::IniFormat);
   EXPECT_EQ(saved.value("CONFIG/Split_File_Time").toInt(), 10);
   EXPECT_EQ(saved.value("CONFIG/Def_Export_Save_Path").toString(), root.path());
+}
+
+// A user's file at the ini's name, by a symbolic link or a hard link, is
+// never written by a save: it keeps its bytes, the save says it failed, and
+// an ini of its own at the name is saved again (its other keys kept).
+TEST_F(Settings, AUsersFileLinkedAtTheInisNameIsNeverWritten) {
+  const QString users = root.path() + "/notes.txt";
+  const QByteArray letter = "[CONFIG]\nLanguage=1\nSplit_File_Time=60\nmy own notes\n";
+  {
+    QFile f(users);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    ASSERT_EQ(f.write(letter), letter.size());
+  }
+  struct Case {
+    const char* what;
+    int (*make)(const char* target, const char* name);
+  };
+  const Case cases[] = {{"a symbolic link", &::symlink}, {"a hard link", &::link}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray ini = QFile::encodeName(SystemConfigDialog::IniPath());
+    ASSERT_EQ(c.make(QFile::encodeName(users).constData(), ini.constData()), 0);
+    SystemConfigDialog d(nullptr);
+    d.m_ui.m_le_defExportSaveDir->setText(root.path());
+    d.m_ui.m_cmb_splitTime->setCurrentText("10");
+    {
+      cvtest::ModalAnswerer answer;
+      d.m_ui.m_btn_save->click();
+      // In the language the dialog shows (the user's file may name one).
+      EXPECT_EQ(d.m_ui.m_lb_tip->text(), QCoreApplication::translate("SystemConfigDialog", "Save failed"));
+    }
+    QFile f(users);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), letter);
+    struct stat st {};
+    ASSERT_EQ(::lstat(ini.constData(), &st), 0) << "the name is gone";
+    EXPECT_EQ(c.make == &::symlink, S_ISLNK(st.st_mode));
+    ASSERT_EQ(::unlink(ini.constData()), 0);
+  }
+  // An ini of its own: saved, and a key the dialog does not know kept.
+  writeIni("[CONFIG]\nLanguage=1\n[OTHER]\nKept=yes\n");
+  SystemConfigDialog d(nullptr);
+  d.m_ui.m_le_defExportSaveDir->setText(root.path());
+  d.m_ui.m_cmb_splitTime->setCurrentText("10");
+  d.m_ui.m_btn_save->click();
+  EXPECT_EQ(d.m_ui.m_lb_tip->text(), "Save successed");
+  QSettings saved(SystemConfigDialog::IniPath(), QSettings::IniFormat);
+  EXPECT_EQ(saved.value("CONFIG/Split_File_Time").toInt(), 10);
+  EXPECT_EQ(saved.value("OTHER/Kept").toString(), "yes");
 }
 
 // An ini that cannot be read, or cannot be created at the first start: the

@@ -145,16 +145,19 @@ def bare_code(text):
     return blank_strings(code), code
 
 
-def typed_names(bare, types):
-    """The names the text declares of one of types (objects, pointers, references, members)."""
+def typed_names(bare, types, at=None):
+    """The names the text declares of one of types (objects, pointers, references, members);
+    at, when given, gets the offset of each declaration by name."""
     names = set()
     for m in re.finditer(r'\b' + types + r'\b\s*(?:<[^<>;]*>)?\s*[*&]*\s*(' + ID + r')\s*[({;=,\[)]', bare):
         names.add(m.group(1))
-    names |= new_of(bare, re.compile(types + '$'))
+        if at is not None:
+            at.setdefault(m.group(1), []).append(m.start(1))
+    names |= new_of(bare, re.compile(types + '$'), at)
     return names
 
 
-def new_of(bare, type_re):
+def new_of(bare, type_re, at=None):
     """The names given an object made with new of a type type_re matches."""
     out = set()
     for m in re.finditer(r'\bnew\s+(\w+)', bare):
@@ -162,6 +165,8 @@ def new_of(bare, type_re):
             v = re.search(r'(' + ID + r')\s*=\s*$', bare[max(0, m.start() - 80):m.start()])
             if v:
                 out.add(v.group(1))
+                if at is not None:
+                    at.setdefault(v.group(1), []).append(m.start())
     return out
 
 
@@ -495,35 +500,50 @@ def chain_before(bare, end):
 class Names:
     """The names of a source's objects, by what they are."""
 
+    KINDS = ('temp', 'file', 'dir', 'info', 'picture', 'settings', 'writer')
+
     def __init__(self, decls):
-        self.file = typed_names(decls, FILE_TYPES)
-        self.temp = typed_names(decls, r'QTemporaryFile')
-        self.dir = typed_names(decls, DIR_TYPES)
-        self.info = typed_names(decls, r'QFileInfo')
-        self.picture = typed_names(decls, PICTURE_TYPES)
-        self.settings = typed_names(decls, r'QSettings')
-        self.writer = typed_names(decls, WRITERS)
+        # Where each name is declared as what: a name of two objects (a QFile and a QSettings
+        # both called "copy") is the one declared last before the place it is used.
+        self.at = {}
+        types = {'temp': r'QTemporaryFile', 'file': r'(?:QFile|QSaveFile)', 'dir': DIR_TYPES, 'info': r'QFileInfo',
+                 'picture': PICTURE_TYPES, 'settings': r'QSettings', 'writer': WRITERS}
+        for kind in self.KINDS:
+            found = {}
+            setattr(self, kind, typed_names(decls, types[kind], found))
+            for name, offsets in found.items():
+                self.at.setdefault(name, []).extend((o, kind) for o in offsets)
+        self.file |= self.temp
         self.other = set()
         for m in re.finditer(r'\b(Q[A-Za-z]+|AudioInfo)\s*(?:<[^<>;]*>)?\s*[*&]*\s*(' + ID + r')\s*[({;=,\[)]',
                              decls):
             if NOT_FILES.match(m.group(1)):
                 self.other.add(m.group(2))
-        self.other |= new_of(decls, NOT_FILES)
+                self.at.setdefault(m.group(2), []).append((m.start(2), 'other'))
+        found = {}
+        self.other |= new_of(decls, NOT_FILES, found)
+        for name, offsets in found.items():
+            self.at.setdefault(name, []).extend((o, 'other') for o in offsets)
         self.file -= self.other
         # auto names: what the expression they are given is.
         for m in re.finditer(r'\bauto\s*[&*]*\s*(' + ID + r')\s*=', decls):
             stop = statement_end(decls, m.end())
-            kind = self.kind(decls, stop)
+            kind = self.kind(decls, stop, m.start())
             if kind:
                 getattr(self, kind).add(m.group(1))
+                self.at.setdefault(m.group(1), []).append((m.start(1), kind))
 
-    def of(self, name):
-        for kind in ('temp', 'file', 'dir', 'info', 'picture', 'settings', 'writer'):
-            if name in getattr(self, kind):
-                return kind
-        return None
+    def of(self, name, pos=None):
+        """What name is where it is used at pos: the kind of its last declaration before pos
+        (or, declared only after it or in a header, of its first)."""
+        decls = sorted(self.at.get(name, ()))
+        if not decls:
+            return None
+        before = [d for d in decls if pos is None or d[0] <= pos]
+        kind = (before[-1] if before else decls[0])[1]
+        return None if kind == 'other' else kind
 
-    def kind(self, bare, end):
+    def kind(self, bare, end, pos=None):
         """What the expression that ends at end is: 'file', 'temp', 'dir', 'info', 'picture',
         'settings', 'writer', or None (something else, or not known)."""
         root, members = chain_before(bare, end)
@@ -536,7 +556,7 @@ class Names:
             if kind is None and base in PICTURE_MAKE:
                 kind = 'picture'
         else:
-            kind = self.of(root)
+            kind = self.of(root, end if pos is None else pos)
         for member in members:
             if member in ('dir', 'absoluteDir') and kind == 'info':
                 kind = 'dir'
@@ -655,7 +675,7 @@ def acts_of(text, context=lambda: ''):
             # A file open for writing: on a QFile, or on an object whose type the code does not
             # show, opened with QIODevice's modes; never a buffer, socket or process, never a
             # QTemporaryFile (it makes a new file of its own).
-            if name in names.other or kind in ('dir', 'temp'):
+            if kind in ('dir', 'temp') or (kind is None and name in names.other):
                 continue
             parts = split_args(args)
             if len(parts) >= 2 and not WRITE_MODE.search(parts[0]) and not re.search(r'::|Only|Append', parts[0]):

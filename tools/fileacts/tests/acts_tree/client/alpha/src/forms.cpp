@@ -74,6 +74,14 @@ void settings(const QString& p) {
   s.setValue("a", 1);
   s.sync();
 }
+void sameName(const QString& p) {
+  {
+    QFile copy(p);
+    copy.open(QIODevice::ReadOnly);
+  }
+  QSettings copy(p, QSettings::IniFormat);
+  copy.setValue("a", 1);
+}
 void tempRename(const QString& p) {
   QTemporaryFile t;
   t.open();
