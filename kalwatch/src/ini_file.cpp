@@ -5,12 +5,24 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <cerrno>
+
 namespace kalwatch {
 
 namespace {
 
 QString keyOf(const std::string& section, const std::string& key) {
   return QString::fromStdString(section) + "/" + QString::fromStdString(key);
+}
+
+// Whether what is at path is a plain file of one name, or nothing: Qt's own
+// rewrite of an ini follows a symbolic link at its name and replaces the file
+// it leads to, so a link, a file of other names (a user's file hard-linked)
+// or anything else there is never written.
+bool plainOrAbsent(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
 }  // namespace
@@ -36,6 +48,7 @@ std::string IniFile::readString(const std::string& section, const std::string& k
 }
 
 bool IniFile::writeInt(const std::string& section, const std::string& key, int value) const {
+  if (!plainOrAbsent(path_)) return false;
   QSettings s(QString::fromStdString(path_), QSettings::IniFormat);
   s.setIniCodec("UTF-8");
   s.setValue(keyOf(section, key), value);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "testenv/file_size_limit.h"
@@ -253,6 +254,34 @@ TEST_F(ReportTest, EventsThatCannotBeStagedAreNotToldAsStaged) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("stay staged"), std::string::npos) << text;
   EXPECT_NE(text.find("could not be staged in " + settings_.stagingFile), std::string::npos) << text;
+}
+
+// A user's file at the ini's name, by a symbolic link or a hard link, is
+// never written by the watchdog's mark: the write fails and the user's file
+// keeps its bytes.
+TEST(IniMark, AUsersFileLinkedAtTheInisNameIsNeverWritten) {
+  char tmpl[] = "/tmp/kalwatch-ini-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl;
+  const std::string users = root + "/notes.txt", ini = root + "/kalmora.ini";
+  const std::string letter = "[DataAcquision]\nRecordAppCrash=0\nmy own notes\n";
+  std::ofstream(users) << letter;
+  struct Case {
+    const char* what;
+    int (*make)(const char* target, const char* name);
+  };
+  const Case cases[] = {{"a symbolic link", &::symlink}, {"a hard link", &::link}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.make(users.c_str(), ini.c_str()), 0);
+    EXPECT_FALSE(kalwatch::IniFile(ini).writeInt("DataAcquision", "RecordAppCrash", 1));
+    std::ifstream in(users);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), letter);
+    ASSERT_EQ(::unlink(ini.c_str()), 0);
+  }
+  EXPECT_TRUE(kalwatch::IniFile(ini).writeInt("DataAcquision", "RecordAppCrash", 1));
+  EXPECT_EQ(kalwatch::IniFile(ini).readInt("DataAcquision", "RecordAppCrash", 0), 1);
+  std::filesystem::remove_all(root);
 }
 
 TEST(RunTime, ParsesTheClientsStartTime) {

@@ -5,6 +5,9 @@
 #include <QLockFile>
 #include <QSettings>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -48,6 +51,16 @@ bool holdsSameText(const QSettings& settings, const QString& key, const QVariant
   return isPlainValue(stored) && stored.toString() == value.toString();
 }
 
+// Whether what is at path is a plain file of one name, or nothing: Qt's own
+// rewrite of an ini follows a symbolic link at its name and replaces the file
+// it leads to, so a link, a file of other names (a user's file hard-linked)
+// or anything else there is never written, nor copied as the ini.
+bool plainOrAbsent(const QString& path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
 }  // namespace
 
 bool ClientConfig::setValue(const QString& key, const QVariant& value) {
@@ -62,6 +75,7 @@ bool ClientConfig::setValue(const QString& key, const QVariant& value) {
   // written after it.
   std::lock_guard<std::mutex> order(m_iniWriteOrder);
   queue.unlock();
+  if (!plainOrAbsent(path)) return false;
   QSettings settings(path, QSettings::IniFormat);
   // A value the file already holds is not written again: a rewrite syncs the
   // lock file and the new file to the disk, and a disk busy with other
@@ -162,6 +176,7 @@ void ClientConfig::writeIniAside(const QString& path, const QVector<IniValue>& v
   QLockFile lock(path + QStringLiteral(".lock"));
   if (!lock.lock()) return;
   const QString aside = path + QStringLiteral(".writing");
+  if (!plainOrAbsent(path)) return;
   QFile::remove(aside);
   if (QFile::exists(path) && !QFile::copy(path, aside)) return;
   bool changed = false;

@@ -12,6 +12,9 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/client_config.h"
 #include "test_util.h"
 
@@ -131,6 +134,39 @@ TEST_F(ClientSettingsTest, SettersReachTheFileAtOnce) {
     EXPECT_TRUE(text.contains(QString::fromLatin1(c.line) + "\n")) << text.toStdString();
     EXPECT_TRUE(c.check());
   }
+}
+
+// A user's file at the ini's name, by a symbolic link or a hard link, is
+// never written, at once or in the background: a setter says it failed and
+// the user's file keeps its bytes. Once the name is free the ini is written.
+TEST_F(ClientSettingsTest, AUsersFileLinkedAtTheInisNameIsNeverWritten) {
+  const QString users = dir.qpath() + "/notes.txt";
+  const QByteArray letter = "[DataAcquision]\nRecordAppCrash=1\nmy own notes\n";
+  {
+    QFile f(users);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    ASSERT_EQ(f.write(letter), letter.size());
+  }
+  struct Case {
+    const char* what;
+    int (*make)(const char* target, const char* name);
+  };
+  const Case cases[] = {{"a symbolic link", &::symlink}, {"a hard link", &::link}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray name = QFile::encodeName(ini());
+    ASSERT_EQ(c.make(QFile::encodeName(users).constData(), name.constData()), 0);
+    EXPECT_FALSE(cfg->setRecordAppCrash(0));
+    cfg->setValuesInBackground({{QStringLiteral("DataAcquision/PatrolCount"), 7}});
+    cfg->waitForBackgroundWrites();
+    EXPECT_EQ(readFileBytes(users), letter);
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.constData(), &st), 0) << "the name is gone";
+    EXPECT_EQ(c.make == &::symlink, S_ISLNK(st.st_mode));
+    ASSERT_EQ(::unlink(name.constData()), 0);
+  }
+  EXPECT_TRUE(cfg->setRecordAppCrash(0));
+  EXPECT_TRUE(raw().contains("RecordAppCrash=0\n")) << raw().toStdString();
 }
 
 TEST_F(ClientSettingsTest, StartTimeIsWrittenInTheWatchdogsPattern) {
