@@ -9,7 +9,9 @@ now. The programs do these acts through platform/os own_files (os::ownfiles: fol
 descriptor, createFree, publishNew / publishFree, actOnOwnFile with the identity from the
 descriptor that made the file). This check lists every place in the programs' own sources
 (client/, clipvane/, kalwatch/, libzelrtc/, platform/; their tests, fuzz and bench left out, and
-the helper itself) that does one another way:
+the helper itself) that does one another way. What an object is, is told by its declaration (the
+last one before the call, where one name is given to two objects), an auto name by what it is
+given:
 
   - remove: QFile::remove (static and on a QFile or QTemporaryFile), QDir::remove / rmdir /
     rmpath / removeRecursively (on a QDir however it is reached: a QDir object, QDir(p),
