@@ -979,6 +979,11 @@ QString RecordWnd::writtenPart(const PlayerDevicePtr &dev, ReplayRecording &rec)
   return f.path;
 }
 
+QString RecordWnd::cannotGoOnText(const PlayerDevicePtr &dev, const QString &why, const QString &written) const {
+  return tr("Recording of %1 stopped: it could not go on in a new file because %2. The file written so far is at %3.")
+      .arg(QString::fromStdString(dev->name), why, QDir::toNativeSeparators(written));
+}
+
 QString RecordWnd::recordRefusedReason(const VideoManagement::RecordStop &why, int result) const {
   // The layer's own note of the file it could not make (its fields, never
   // a device's text), in the words of the live pane's recordings.
@@ -1096,11 +1101,7 @@ void RecordWnd::resumeReplayRecording(const PlayerDevicePtr &dev) {
   finishReplayRecording(dev);
   const QString name = QString::fromStdString(dev->name);
   // Nothing written at all: told as a recording that could not start.
-  showHint(tr("Hint"),
-           where.isEmpty() ? recordStopMessage(name, why, false)
-                           : tr("Recording of %1 stopped: it could not go on in a new file because %2. The file "
-                                "written so far is at %3.")
-                                 .arg(name, why, where));
+  showHint(tr("Hint"), where.isEmpty() ? recordStopMessage(name, why, false) : cannotGoOnText(dev, why, where));
 }
 
 void RecordWnd::listRecordedFiles(const QList<BatchPathInfo> &files) {
@@ -1261,6 +1262,13 @@ void RecordWnd::checkReplayRecordings() {
     const int kind = stop.cause == VideoManagement::RecordStop::FolderGone ? kRecordFolderGone
                      : stop.cause == VideoManagement::RecordStop::DiskFull ? kRecordDiskFull
                                                                            : kRecordWriteFailed;
+    // A part begun after a cut whose file could not be made (its create
+    // waits for the replay's first picture): the parts before it are the
+    // recording, and the notice says it could not go on, and why.
+    if (kind != kRecordFolderGone && !stop.fileKept && !rec.parts.isEmpty()) {
+      told << cannotGoOnText(d, recordRefusedCause(kind == kRecordDiskFull, stop.err), rec.parts.last().filePath);
+      continue;
+    }
     told << recordStopNotice(QString::fromStdString(d->name), kind, stop.fileKept, stop.keptFile);
   }
   if (m_recordings.empty()) m_recordWatchTimer->stop();

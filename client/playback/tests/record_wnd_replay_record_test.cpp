@@ -182,7 +182,7 @@ TEST_F(RecordWndReplayRecord, TheResultsNameTheRecordingNotAUsersNewerFileBeside
   settle(1200);  // a second more of the recording
   wnd->onBtnManualRecordClicked();
   ASSERT_FALSE(wnd->isRecording(ch));
-  EXPECT_EQ(listed(), QStringList{recording});
+  EXPECT_EQ(listed(), QStringList{recording}) << listed().join(QLatin1Char(' ')).toStdString();
   EXPECT_TRUE(wnd->findChild<BatchPathDlg *>()->isVisible()) << "the results are not shown";
   EXPECT_EQ(whatIsAt(notes), notesBefore);
   EXPECT_EQ(whatIsAt(link), linkBefore);
@@ -216,7 +216,7 @@ TEST_F(RecordWndReplayRecord, ACutRecordingsPartsAreItsOwnFilesNotAUsersNewerFil
       << wnd->hintText().toStdString() << "'";
   wnd->onBtnManualRecordClicked();
   ASSERT_FALSE(wnd->isRecording(cam));
-  EXPECT_EQ(listed(), (QStringList{first, next}));
+  EXPECT_EQ(listed(), (QStringList{first, next})) << listed().join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(whatIsAt(notes), "file:" + std::string(4000, 'n'));
 }
 
@@ -260,7 +260,7 @@ TEST_P(RecordWndReplayRecordStart, TakesAFreeNameOrSaysWhyItCouldNotStart) {
     ASSERT_FALSE(recording.isEmpty());
     EXPECT_TRUE(recording.endsWith("_1.mp4")) << recording.toStdString();
     wnd->onBtnManualRecordClicked();
-    EXPECT_EQ(listed(), QStringList{recording});
+    EXPECT_EQ(listed(), QStringList{recording}) << listed().join(QLatin1Char(' ')).toStdString();
   } else {
     EXPECT_FALSE(wnd->isRecording(ch));
     EXPECT_FALSE(vw->renderManualRecord(0)) << "REC is shown of a recording that did not start";
@@ -327,7 +327,7 @@ TEST_P(RecordWndReplayRecordNextPart, TakesAFreeNameOrSaysWhyItStopped) {
         << wnd->isRecording(cam) << ", hint '" << wnd->hintText().toStdString() << "'";
     EXPECT_TRUE(wnd->isRecording(cam));
     wnd->onBtnManualRecordClicked();
-    EXPECT_EQ(listed(), (QStringList{first, next}));
+    EXPECT_EQ(listed(), (QStringList{first, next})) << listed().join(QLatin1Char(' ')).toStdString();
   } else {
     const bool stopped = waitUntil([&] { return !wnd->isRecording(cam); }, 20000);
     modesHold.reset();
@@ -338,7 +338,7 @@ TEST_P(RecordWndReplayRecordNextPart, TakesAFreeNameOrSaysWhyItStopped) {
     EXPECT_EQ(wnd->hintText().toStdString(),
               "Recording of " + cam->name + " stopped: it could not go on in a new file because " + c.told +
                   ". The file written so far is at " + QDir::toNativeSeparators(first).toStdString() + ".");
-    EXPECT_EQ(listed(), QStringList{first});
+    EXPECT_EQ(listed(), QStringList{first}) << listed().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(writtenIn(folder), QStringList{first});
   }
   ::chmod(fsName(folder).constData(), 0755);

@@ -490,6 +490,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // Why the recording layer refused to start a recording (result, its
   // answer; why, its own note of the file it could not make).
   QString recordRefusedReason(const VideoManagement::RecordStop &why, int result) const;
+  // The notice of dev's recording that could not go on in a new part after
+  // a cut (why), with the file written last before it.
+  QString cannotGoOnText(const PlayerDevicePtr &dev, const QString &why, const QString &written) const;
   // Ends, with a word of why, the recordings the recording layer has stopped.
   void checkReplayRecordings();
   // dev's replay is cut (silent, or its stream lost) and started again: its
