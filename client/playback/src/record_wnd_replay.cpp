@@ -1,8 +1,11 @@
 // RecordWnd: replay of the four views, play controls, speed, synchronous
 // replay, the seek follow-up, render time-outs and snapshots.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QDebug>
@@ -10,6 +13,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
 
 #include "app/client_config.h"
@@ -956,12 +960,36 @@ bool RecordWnd::isRecording(const PlayerDevicePtr &dev) const {
   return dev && m_recordings.count(dev->id) != 0;
 }
 
-QFileInfo RecordWnd::partFileOf(const ReplayRecording &rec) {
-  if (!rec.file.isEmpty()) return QFileInfo(rec.file);
-  // The layer names the file: the newest one written into the folder since the start.
-  for (const QFileInfo &f : QDir(rec.folder).entryInfoList(QDir::Files, QDir::Time))
-    if (f.lastModified() >= rec.started.addSecs(-1)) return f;
-  return QFileInfo();
+QString RecordWnd::writtenPart(const PlayerDevicePtr &dev, ReplayRecording &rec) {
+  // The layer's word on the part it writes: once closed, whether it kept it
+  // and where it is now. Only for the part this recording started (the file
+  // it named at the start), never another recording's.
+  OrvalinkImpl::ReplayRecordFile now;
+  if (!rec.file.path.isEmpty() && OrvalinkImpl::getInstance()->replayRecordFile(dev, &now) &&
+      (!rec.file.made || (now.made && now.dev == rec.file.dev && now.ino == rec.file.ino)))
+    rec.file = now;
+  const OrvalinkImpl::ReplayRecordFile &f = rec.file;
+  if (f.path.isEmpty() || !f.made || f.state == -1) return QString();
+  // Named only while the file at that name is the very one the writer made:
+  // another put there (a user's file, a link) is no part of the recording.
+  struct stat st {};
+  if (::lstat(QFile::encodeName(f.path).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<quint64>(st.st_dev) != f.dev || static_cast<quint64>(st.st_ino) != f.ino)
+    return QString();
+  return f.path;
+}
+
+QString RecordWnd::cannotGoOnText(const PlayerDevicePtr &dev, const QString &why, const QString &written) const {
+  return tr("Recording of %1 stopped: it could not go on in a new file because %2. The file written so far is at %3.")
+      .arg(QString::fromStdString(dev->name), why, QDir::toNativeSeparators(written));
+}
+
+QString RecordWnd::recordRefusedReason(const VideoManagement::RecordStop &why, int result) const {
+  // The layer's own note of the file it could not make (its fields, never
+  // a device's text), in the words of the live pane's recordings.
+  return why.cause == VideoManagement::RecordStop::None
+             ? tr("the replay could not be recorded (error %1)").arg(result)
+             : recordRefusedCause(why.cause == VideoManagement::RecordStop::DiskFull, why.err);
 }
 
 int RecordWnd::stopReplayRecording(PlayerDevicePtr dev) {
@@ -991,9 +1019,9 @@ QString RecordWnd::finishReplayRecording(const PlayerDevicePtr &dev) {
   } else {
     BatchPathInfo info;
     info.viewIndex = rec.view;
-    const QFileInfo last = partFileOf(rec);
-    if (r == 0 && last.exists())
-      info.filePath = last.absoluteFilePath();
+    const QString last = writtenPart(dev, rec);
+    if (r == 0 && !last.isEmpty())
+      info.filePath = last;
     else
       info.errorText = tr("Recording failed");
     // A part begun after a cut that got no picture before the stop left no
@@ -1011,17 +1039,20 @@ bool RecordWnd::cutReplayRecording(const PlayerDevicePtr &dev) {
   ReplayRecording &rec = it->second;
   if (rec.cut) return true;
   OrvalinkImpl::getInstance()->stopReplayRecord(dev);
-  const QFileInfo part = partFileOf(rec);
-  if (part.exists() && part.size() > 0) {
+  const QString part = writtenPart(dev, rec);
+  if (!part.isEmpty()) {
     BatchPathInfo info;
     info.viewIndex = rec.view;
-    info.filePath = part.absoluteFilePath();
+    info.filePath = part;
     rec.parts.append(info);
+    rec.partFiles.append(rec.file);
   }
+  // The parts after a cut are named after the first, as its writer named it.
   if (rec.stem.isEmpty())
-    rec.stem = part.exists() ? part.completeBaseName() : os::timeText(rec.started, "yyyyMMddHHmmss");
+    rec.stem = !rec.file.path.isEmpty() ? QFileInfo(rec.file.path).completeBaseName()
+                                        : os::timeText(rec.started, "yyyyMMddHHmmss");
   rec.cut = true;
-  rec.file.clear();
+  rec.file = OrvalinkImpl::ReplayRecordFile{};
   qCWarning(lcPlayback, "replay recording of %s cut with its replay; %d parts so far", dev->id.c_str(),
             static_cast<int>(rec.parts.size()));
   showHint(tr("Hint"),
@@ -1035,27 +1066,42 @@ void RecordWnd::resumeReplayRecording(const PlayerDevicePtr &dev) {
   auto it = dev ? m_recordings.find(dev->id) : m_recordings.end();
   if (it == m_recordings.end() || !it->second.cut) return;
   ReplayRecording &rec = it->second;
-  // A new file beside the first (never over one written before).
-  QString file;
-  for (int n = 1; n < 1000 && (file.isEmpty() || QFileInfo::exists(file)); ++n)
-    file = QDir(rec.folder).filePath(QStringLiteral("%1_%2.mp4").arg(rec.stem).arg(n));
+  // A new file beside the first, never over anything there: a name where
+  // anything is (a link, a dangling one too) counts as taken, and the
+  // layer's exclusive create decides (a name taken since the look gives
+  // the next one).
+  QString why;
   // The folder is not made again: one moved or removed meanwhile is told.
   const bool folderThere = QFileInfo(rec.folder).isDir();
-  if (folderThere && OrvalinkImpl::getInstance()->startReplayRecord(dev, file.toUtf8().constData()) == 0) {
-    rec.cut = false;
-    rec.file = file;
-    rec.started = QDateTime::currentDateTime();
-    qCInfo(lcPlayback, "replay recording of %s goes on in %s", dev->id.c_str(), file.toUtf8().constData());
-    return;
+  if (!folderThere) why = recordStopCauseOf(kRecordFolderGone);
+  VideoManagement::RecordStop refused;
+  refused.cause = VideoManagement::RecordStop::WriteFailed;
+  refused.err = EEXIST;  // every name taken: told as the writer tells one
+  int result = OL_ERR_IO;
+  for (int n = 1; folderThere && n < 1000; ++n) {
+    const QString file = QDir(rec.folder).filePath(QStringLiteral("%1_%2.mp4").arg(rec.stem).arg(n));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0) continue;
+    result = OrvalinkImpl::getInstance()->startReplayRecord(dev, file.toUtf8().constData(), &refused);
+    if (result == 0) {
+      rec.cut = false;
+      rec.file = OrvalinkImpl::ReplayRecordFile{};
+      if (!OrvalinkImpl::getInstance()->replayRecordFile(dev, &rec.file)) rec.file.path = file;
+      rec.started = QDateTime::currentDateTime();
+      qCInfo(lcPlayback, "replay recording of %s goes on in %s", dev->id.c_str(),
+             rec.file.path.toUtf8().constData());
+      return;
+    }
+    if (refused.cause == VideoManagement::RecordStop::None || refused.err != EEXIST) break;
   }
+  if (why.isEmpty()) why = recordRefusedReason(refused, result);
+  qCWarning(lcPlayback, "replay recording of %s could not go on in a new file: %s", dev->id.c_str(),
+            refused.reason.isEmpty() ? why.toUtf8().constData() : refused.reason.toUtf8().constData());
   const QString where = rec.parts.isEmpty() ? QString() : QDir::toNativeSeparators(rec.parts.last().filePath);
   finishReplayRecording(dev);
   const QString name = QString::fromStdString(dev->name);
-  showHint(tr("Hint"),
-           where.isEmpty()
-               ? tr("Recording of %1 stopped: it could not go on in a new file. No file was written.").arg(name)
-               : tr("Recording of %1 stopped: it could not go on in a new file. The file written so far is at %2.")
-                     .arg(name, where));
+  // Nothing written at all: told as a recording that could not start.
+  showHint(tr("Hint"), where.isEmpty() ? recordStopMessage(name, why, false) : cannotGoOnText(dev, why, where));
 }
 
 void RecordWnd::listRecordedFiles(const QList<BatchPathInfo> &files) {
@@ -1103,11 +1149,16 @@ void RecordWnd::onBtnManualRecordClicked(bool) {
     m_recordedShown = false;
     m_recordedWaiting = false;
   }
-  for (const PlayerDevicePtr &d : playing) startRecordingFor(d);
+  QStringList refusals;
+  for (const PlayerDevicePtr &d : playing) {
+    QString refused;
+    if (!startRecordingFor(d, &refused) && !refused.isEmpty()) refusals << refused;
+  }
   onUpdatePlayButtons();
+  if (!refusals.isEmpty()) showHint(tr("Hint"), refusals.join(QLatin1Char('\n')));
 }
 
-bool RecordWnd::startRecordingFor(const PlayerDevicePtr &d) {
+bool RecordWnd::startRecordingFor(const PlayerDevicePtr &d, QString *refused) {
   auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
   if (!vw || !d || isRecording(d) || d->speed.load() < 0) return false;
   ClientConfigPaths paths{};
@@ -1120,8 +1171,28 @@ bool RecordWnd::startRecordingFor(const PlayerDevicePtr &d) {
     showHint(tr("Hint"), t.errorText);
     return false;
   }
-  if (!t.started) return false;
-  m_recordings[d->id] = ReplayRecording{t.folder, QDateTime::currentDateTime(), d->viewIndex.load()};
+  if (!t.started) {
+    // Refused by the recording layer: told with its reason, and no
+    // recording is shown.
+    VideoManagement::RecordStop why;
+    OrvalinkImpl::getInstance()->replayRecordState(d, &why);
+    const QString text = recordStopMessage(QString::fromStdString(d->name), recordRefusedReason(why, t.result), false);
+    qCWarning(lcPlayback, "replay recording of %s not started (%d): %s", d->id.c_str(), t.result,
+              why.reason.isEmpty() ? text.toUtf8().constData() : why.reason.toUtf8().constData());
+    if (refused)
+      *refused = text;
+    else
+      showHint(tr("Hint"), text);
+    return false;
+  }
+  ReplayRecording rec;
+  rec.folder = t.folder;
+  rec.started = QDateTime::currentDateTime();
+  rec.view = d->viewIndex.load();
+  // The file as the layer that made it names it: the results name this one.
+  OrvalinkImpl::getInstance()->replayRecordFile(d, &rec.file);
+  qCInfo(lcPlayback, "replay recording of %s into %s", d->id.c_str(), rec.file.path.toUtf8().constData());
+  m_recordings[d->id] = rec;
   vw->setRenderManualRecord(d->viewIndex.load(), true);
   m_recordWatchTimer->setInterval(m_timing.recordWatchMs);
   if (!m_recordWatchTimer->isActive()) m_recordWatchTimer->start();
@@ -1161,10 +1232,17 @@ void RecordWnd::checkReplayRecordings() {
     // one it wrote last.
     const bool folderGone = stop.cause == VideoManagement::RecordStop::FolderGone;
     const QString movedTo = stop.fileKept && !stop.keptFile.isEmpty() ? QFileInfo(stop.keptFile).absolutePath() : QString();
-    for (BatchPathInfo part : rec.parts) {
+    for (int i = 0; i < rec.parts.size(); ++i) {
+      BatchPathInfo part = rec.parts[i];
       if (folderGone && QFileInfo(part.filePath).absolutePath() == QDir(rec.folder).absolutePath()) {
         const QString moved = movedTo.isEmpty() ? QString() : QDir(movedTo).filePath(QFileInfo(part.filePath).fileName());
-        if (!moved.isEmpty() && QFileInfo(moved).isFile()) {
+        // Named where it is now only when the file there is that very part.
+        struct stat st {};
+        const OrvalinkImpl::ReplayRecordFile made =
+            i < rec.partFiles.size() ? rec.partFiles[i] : OrvalinkImpl::ReplayRecordFile{};
+        if (!moved.isEmpty() && made.made && ::lstat(QFile::encodeName(moved).constData(), &st) == 0 &&
+            S_ISREG(st.st_mode) && static_cast<quint64>(st.st_dev) == made.dev &&
+            static_cast<quint64>(st.st_ino) == made.ino) {
           part.filePath = moved;
         } else {
           part.errorText = tr("%1 is no longer there: its folder was moved to another drive or removed while it was "
@@ -1184,6 +1262,13 @@ void RecordWnd::checkReplayRecordings() {
     const int kind = stop.cause == VideoManagement::RecordStop::FolderGone ? kRecordFolderGone
                      : stop.cause == VideoManagement::RecordStop::DiskFull ? kRecordDiskFull
                                                                            : kRecordWriteFailed;
+    // A part begun after a cut whose file could not be made (its create
+    // waits for the replay's first picture): the parts before it are the
+    // recording, and the notice says it could not go on, and why.
+    if (kind != kRecordFolderGone && !stop.fileKept && !rec.parts.isEmpty()) {
+      told << cannotGoOnText(d, recordRefusedCause(kind == kRecordDiskFull, stop.err), rec.parts.last().filePath);
+      continue;
+    }
     told << recordStopNotice(QString::fromStdString(d->name), kind, stop.fileKept, stop.keptFile);
   }
   if (m_recordings.empty()) m_recordWatchTimer->stop();

@@ -414,20 +414,34 @@ public:
         if (listener_) listener_->onDeviceMessage(OL_PACK_CODE(status, 3010), answer);
     }
 
-    // Manual recording of the replayed stream into an MP4 file.
-    int startRecord(const std::string &path) {
+    // Manual recording of the replayed stream into an MP4 file of its own,
+    // at the first free name of nameFor(0), nameFor(1), ... (tries of them).
+    int startRecord(const std::function<std::string(int)> &nameFor, int tries) {
         std::lock_guard<std::mutex> l(recordMutex_);
         if (recorder_) return OL_ERR_STATE;
         note_ = RecordStopNote{};
-        std::string error;
+        last_.reset();
+        lastPath_.clear();
+        std::string error, path;
         int err = 0;
-        recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, 0, error, &err);
+        recorder_ = createFreeMp4Recorder(nameFor, haveHeader_ ? &header_ : nullptr, 0, tries, path, error, &err);
         if (!recorder_) {
-            logf(0, "replay record to %s: %s", path.c_str(), error.c_str());
+            logf(0, "replay record to %s: %s", nameFor(0).c_str(), error.c_str());
             note_ = RecordStopNote::refused(error, err);
             return OL_ERR_IO;
         }
+        last_ = recorder_;
+        lastPath_ = path;
+        logf(2, "replay record %d to %s", key_, path.c_str());
         return OL_OK;
+    }
+    // The recording's file as its writer knows it (OL_Loc_GetReplayRecordFile).
+    int recordFile(OL_RECORD_FILE &file) {
+        std::lock_guard<std::mutex> l(recordMutex_);
+        if (recorder_ && recorder_->stoppedItself()) harvestStopped();
+        if (!last_) return 0;
+        recordFileOf(*last_, lastPath_, recorder_ == last_, file);
+        return 1;
     }
     int stopRecord() {
         std::shared_ptr<StreamRecorder> r;
@@ -462,6 +476,8 @@ private:
     bool haveHeader_ = false;
     std::shared_ptr<StreamRecorder> recorder_;
     RecordStopNote note_;        // why the last recording stopped by itself, and where it left its file
+    std::shared_ptr<StreamRecorder> last_;  // the last recording started (running: recorder_ too)
+    std::string lastPath_;                  // the name its file was made (or is to be made) at
 };
 
 struct ReplayObj {
@@ -526,27 +542,23 @@ int stopReplayHandle(int rh) {
     return OL_OK;
 }
 
-// A recording folder gets "<yyyyMMddHHmmss>.mp4" (with "_n" when taken); any other path is the file.
-std::string replayRecordPath(const std::string &path) {
+// A recording folder gets "<yyyyMMddHHmmss>.mp4" (with "_n" when taken: a
+// name where anything is, a dangling link too, counts as taken, and the
+// exclusive create decides); any other path is the file, made exclusively.
+int startReplayRecord(const std::shared_ptr<ReplayObj> &r, const char *path) {
+    if (!r || !r->sink || !path || !*path) return OL_ERR_ARG;
+    const std::string given = path;
     struct stat st {};
-    const bool dir = path.back() == '/' || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-    if (!dir) return path;
-    std::string folder = path;
+    const bool dir = given.back() == '/' || (::stat(given.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (!dir) return r->sink->startRecord([given](int) { return given; }, 1);
+    std::string folder = given;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::tm tmv{};
     localtime_r(&now, &tmv);
     std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tmv);
-    std::string file = folder + "/" + stamp + ".mp4";
-    for (int i = 1; ::stat(file.c_str(), &st) == 0 && i < 1000; ++i)
-        file = folder + "/" + stamp + "_" + std::to_string(i) + ".mp4";
-    return file;
-}
-
-int startReplayRecord(const std::shared_ptr<ReplayObj> &r, const char *path) {
-    if (!r || !r->sink || !path || !*path) return OL_ERR_ARG;
-    return r->sink->startRecord(replayRecordPath(path));
+    return r->sink->startRecord(numberedRecordNames(folder + "/" + stamp), 1000);
 }
 
 int sendCommand(int lh, const char *family, int code, int arg, const char *text, size_t length, int channel) {
@@ -954,6 +966,15 @@ int OL_Loc_StopReplayRecordEx(int replayHandle) {
     auto r = handles().get<ReplayObj>(replayHandle, HandleKind::Replay);
     if (!r || !r->sink) return OL_ERR_ARG;
     return r->sink->stopRecord();
+}
+
+int OL_Loc_GetReplayRecordFile(int replayHandle, OL_RECORD_FILE *file) {
+    OL_RECORD_FILE scratch{};
+    OL_RECORD_FILE &out = file ? *file : scratch;
+    std::memset(&out, 0, sizeof out);
+    auto r = handles().get<ReplayObj>(replayHandle, HandleKind::Replay);
+    if (!r || !r->sink) return OL_ERR_ARG;
+    return r->sink->recordFile(out);
 }
 
 int OL_Loc_GetReplayRecordStop(int replayHandle, OL_RECORD_STOP *stop) {

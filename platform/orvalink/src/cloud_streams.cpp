@@ -21,10 +21,15 @@ std::string safeName(const std::string &s) {
     return out;
 }
 
-std::string recordPath(const std::string &path, const std::string &key) {
+// A recording's file: path itself (made exclusively), or for a folder the
+// first free "<key>_<yyyyMMddHHmmss>.mp4", then "..._<n>.mp4" (a name where
+// anything is, a dangling link too, counts as taken; the create decides).
+// tries gets how many names may be tried.
+std::function<std::string(int)> recordNames(const std::string &path, const std::string &key, int *tries) {
     struct stat st {};
     const bool dir = (!path.empty() && path.back() == '/') || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-    if (!dir) return path;
+    *tries = dir ? 1000 : 1;
+    if (!dir) return [path](int) { return path; };
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::tm tmv{};
@@ -32,7 +37,7 @@ std::string recordPath(const std::string &path, const std::string &key) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tmv);
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + "/" + safeName(key) + "_" + stamp + ".mp4";
+    return numberedRecordNames(folder + "/" + safeName(key) + "_" + stamp);
 }
 
 class CloudStream : public MediaSink, public std::enable_shared_from_this<CloudStream> {
@@ -146,16 +151,28 @@ public:
         clearRecordNote();
         recordUsed_ = true;
         ++recording_;
-        std::string error;
-        const std::string file = recordPath(path, target_.key);
-        int err = 0;
-        recorder_ = createMp4Recorder(file, haveHeader_ ? &header_ : nullptr, 0, error, &err);
+        std::string error, file;
+        int err = 0, tries = 1;
+        const auto names = recordNames(path, target_.key, &tries);
+        recorder_ = createFreeMp4Recorder(names, haveHeader_ ? &header_ : nullptr, 0, tries, file, error, &err);
         if (!recorder_) {
             logf(0, "cloud record of %s: %s", target_.key.c_str(), error.c_str());
             recordNote_ = RecordStopNote::refused(error, err);
             return OL_ERR_IO;
         }
+        lastRecorder_ = recorder_;
+        lastRecordPath_ = file;
         return OL_OK;
+    }
+
+    // The manual recording's file as its writer knows it (OL_GetRecordFile):
+    // 1 known, 0 none.
+    int recordFile(OL_RECORD_FILE &file) {
+        std::lock_guard<std::mutex> l(m_);
+        if (kind_ != kDownload && recorder_ && recorder_->stoppedItself()) harvestRecorder();
+        if (!lastRecorder_) return 0;
+        recordFileOf(*lastRecorder_, lastRecordPath_, recorder_ == lastRecorder_, file);
+        return 1;
     }
 
     int stopRecord() {
@@ -375,6 +392,8 @@ private:
 
     // m_ held.
     void clearRecordNote() {
+        lastRecorder_.reset();
+        lastRecordPath_.clear();
         recordNote_ = RecordStopNote{};
         recordKeptPath_.clear();
     }
@@ -512,6 +531,8 @@ private:
     uint64_t recording_ = 0;  // counts the recordings started
     RecordStopNote recordNote_;
     std::string recordKeptPath_;
+    std::shared_ptr<StreamRecorder> lastRecorder_;  // the last manual recording started (running: recorder_ too)
+    std::string lastRecordPath_;                    // the name its file was made (or is to be made) at
 };
 
 std::mutex g_streamMutex;
@@ -694,6 +715,24 @@ int OL_GetRecordStop(const char *devId, OL_RECORD_STOP *stop) {
         if (!noted) noted = s;
     }
     return noted ? noted->recordState(out) : 0;
+}
+
+int OL_GetRecordFile(const char *devId, OL_RECORD_FILE *file) {
+    OL_RECORD_FILE scratch{};
+    OL_RECORD_FILE &out = file ? *file : scratch;
+    std::memset(&out, 0, sizeof out);
+    Target t;
+    if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
+    // The stream a recording runs on, else the one it last ran on.
+    std::shared_ptr<CloudStream> noted;
+    for (int kind : {static_cast<int>(kReplay), static_cast<int>(kMain), static_cast<int>(kSub)}) {
+        auto s = findStream(t.key, kind);
+        if (!s || !s->recordUsed()) continue;
+        OL_RECORD_STOP state{};
+        if (s->recordState(state) == 1) return s->recordFile(out);
+        if (!noted) noted = s;
+    }
+    return noted ? noted->recordFile(out) : 0;
 }
 
 int OL_StartDownload(const char *devId, const char *start, const char *end, const char *path) {

@@ -77,6 +77,24 @@ public:
 std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, const OL_MEDIA_HEADER *header,
                                                   int maxSeconds, std::string &error, int *systemError = nullptr);
 
+// The names of a new recording file: "<stem>.mp4" for n 0, then
+// "<stem>_<n>.mp4".
+std::function<std::string(int n)> numberedRecordNames(const std::string &stem);
+// createMp4Recorder for a file of its own at the first free name of
+// nameFor(0), nameFor(1), ... (tries names at most): a name where anything
+// is (a link, a dangling one too) is passed over, and the exclusive create
+// decides, a name taken since the look (EEXIST) giving the next one. path
+// gets the name taken; with every name taken, null with error saying so and
+// *systemError EEXIST. Without header no file is made yet: the first name
+// found free is taken.
+std::shared_ptr<StreamRecorder> createFreeMp4Recorder(const std::function<std::string(int n)> &nameFor,
+                                                      const OL_MEDIA_HEADER *header, int maxSeconds, int tries,
+                                                      std::string &path, std::string &error,
+                                                      int *systemError = nullptr);
+// The file r writes (or wrote), started as path, as OL_RECORD_FILE gives it
+// (out zeroed first); running: r is still the recording's.
+void recordFileOf(const StreamRecorder &r, const std::string &path, bool running, OL_RECORD_FILE &out);
+
 // What a recorder that stopped by itself leaves its owner, kept until the
 // owner's next start or stop: why, and where its file and its folder are.
 struct RecordStopNote {

@@ -681,6 +681,15 @@ TEST_F(CloudDevicesTest, RecordingAWatchAndDownloadingARange) {
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_GT(st.st_size, 1000);
+    // The writer's word on the file: its name and the identity of the
+    // descriptor that made it, closed and kept.
+    OL_RECORD_FILE made{};
+    ASSERT_EQ(OL_GetRecordFile("1001", &made), 1);
+    EXPECT_EQ(std::string(made.path), file);
+    EXPECT_EQ(made.state, 1);
+    EXPECT_EQ(made.made, 1);
+    EXPECT_EQ(made.dev, static_cast<uint64_t>(st.st_dev));
+    EXPECT_EQ(made.ino, static_cast<uint64_t>(st.st_ino));
     OL_StopWatch("1001");
 
     const std::string day = todayText();

@@ -354,17 +354,50 @@ int OrvalinkImpl::stopReplay(PlayerDevicePtr dev) {
   return 0;
 }
 
-int OrvalinkImpl::startReplayRecord(PlayerDevicePtr dev, const char *folder) {
+int OrvalinkImpl::startReplayRecord(PlayerDevicePtr dev, const char *folder, VideoManagement::RecordStop *refused) {
+  if (refused) *refused = VideoManagement::RecordStop{};
   if (!dev || !folder || !*folder) return -1;
+  int r = -1;
   if (dev->type == 2 || dev->type == 3) {
     if (!ol().startRecord) return -1;
-    const int r = ol().startRecord(dev->id.c_str(), folder, 60000);
+    r = ol().startRecord(dev->id.c_str(), folder, 60000);
     if (ol().makeKeyFrame) ol().makeKeyFrame(dev->id.c_str(), 1);
-    return r;
+  } else {
+    const int rh = dev->replayHandle.load();
+    if (rh != 0)
+      r = ol().locStartReplayRecordEx ? ol().locStartReplayRecordEx(rh, folder) : -1;
+    else
+      r = ol().locStartReplayRecord ? ol().locStartReplayRecord(effectiveLogin(*dev), folder) : -1;
   }
-  const int rh = dev->replayHandle.load();
-  if (rh != 0) return ol().locStartReplayRecordEx ? ol().locStartReplayRecordEx(rh, folder) : -1;
-  return ol().locStartReplayRecord ? ol().locStartReplayRecord(effectiveLogin(*dev), folder) : -1;
+  // The layer's own note of the file it could not make (fields of its own,
+  // never a device's text).
+  if (r == OL_ERR_IO && refused) {
+    VideoManagement::RecordStop note;
+    if (replayRecordState(dev, &note) == -1) *refused = note;
+  }
+  return r;
+}
+
+bool OrvalinkImpl::replayRecordFile(PlayerDevicePtr dev, ReplayRecordFile *file) {
+  if (!dev || !file) return false;
+  *file = ReplayRecordFile{};
+  OL_RECORD_FILE layer{};
+  int r = 0;
+  if (dev->type == 2 || dev->type == 3) {
+    r = ol().getRecordFile ? ol().getRecordFile(dev->id.c_str(), &layer) : 0;
+  } else {
+    const int rh = dev->replayHandle.load();
+    if (rh == 0 || !ol().locGetReplayRecordFile) return false;  // a replay by login: not known
+    r = ol().locGetReplayRecordFile(rh, &layer);
+  }
+  if (r != 1) return false;
+  layer.path[sizeof layer.path - 1] = '\0';
+  file->path = QString::fromUtf8(layer.path);
+  file->made = layer.made != 0;
+  file->dev = layer.dev;
+  file->ino = layer.ino;
+  file->state = layer.state;
+  return !file->path.isEmpty();
 }
 
 int OrvalinkImpl::stopReplayRecord(PlayerDevicePtr dev) {

@@ -33,6 +33,7 @@ OrvalinkCalls makeOl() {
   c.locStopReplayRecord = OL_Loc_StopReplayRecord;
   c.locStopReplayRecordEx = OL_Loc_StopReplayRecordEx;
   c.locGetReplayRecordStop = OL_Loc_GetReplayRecordStop;
+  c.locGetReplayRecordFile = OL_Loc_GetReplayRecordFile;
   c.locStartDownload = OL_Loc_StartDownload;
   c.locStopDownload = OL_Loc_StopDownload;
   c.locStopDownloadEx = OL_Loc_StopDownloadEx;
@@ -97,6 +98,7 @@ void fillOrvalinkCloudCalls(OrvalinkCalls &c) {
   c.startRecord = OL_StartRecord;
   c.stopRecord = OL_StopRecord;
   c.getRecordStop = OL_GetRecordStop;
+  c.getRecordFile = OL_GetRecordFile;
   c.startDownload = OL_StartDownload;
   c.stopDownload = OL_StopDownload;
   c.stopDownloadEx = OL_StopDownloadEx;

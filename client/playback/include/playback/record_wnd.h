@@ -59,6 +59,7 @@
 
 #include "core/frame_buffer.h"
 #include "device/playback/archive.h"
+#include "device/playback/orvalink_impl.h"
 #include "orvalink/orvalink.h"
 #include "device/playback/playback_view.h"
 #include "device/playback/player_device.h"
@@ -483,7 +484,15 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void captureDevices(const std::vector<PlayerDevicePtr> &devs);
   // Shows the batch of snapshots once every view asked has answered.
   void presentCapturedWhenComplete();
-  bool startRecordingFor(const PlayerDevicePtr &dev);
+  // Starts dev's recording; one the recording layer refused is not shown
+  // as recording, and *refused (when given) gets its notice.
+  bool startRecordingFor(const PlayerDevicePtr &dev, QString *refused = nullptr);
+  // Why the recording layer refused to start a recording (result, its
+  // answer; why, its own note of the file it could not make).
+  QString recordRefusedReason(const VideoManagement::RecordStop &why, int result) const;
+  // The notice of dev's recording that could not go on in a new part after
+  // a cut (why), with the file written last before it.
+  QString cannotGoOnText(const PlayerDevicePtr &dev, const QString &why, const QString &written) const;
   // Ends, with a word of why, the recordings the recording layer has stopped.
   void checkReplayRecordings();
   // dev's replay is cut (silent, or its stream lost) and started again: its
@@ -630,13 +639,17 @@ class RecordWnd : public QWidget, public PlaybackPage {
     QString folder;
     QDateTime started;  // the running part's start
     int view = -1;
-    QString file;  // the running part's file when the page named it (after a cut); empty: the layer named it
+    OrvalinkImpl::ReplayRecordFile file;  // the running part's file, as the layer that made it knows it
     QString stem;  // the first part's name: the parts after a cut are <stem>_<n>.mp4
     QList<BatchPathInfo> parts;  // the files written before the cuts
+    QList<OrvalinkImpl::ReplayRecordFile> partFiles;  // each of them as its writer made it
     bool cut = false;            // its replay was cut: nothing records until it plays again
   };
-  // The file the running part of rec writes (or wrote); none when it wrote nothing.
-  static QFileInfo partFileOf(const ReplayRecording &rec);
+  // The file the running part of dev's recording rec writes (or wrote), as
+  // its writer names it, once the file at that name is the very one the
+  // writer made (its identity); empty when it wrote nothing (or another file
+  // is at its name). Asks the layer again first (a stop closes the file).
+  QString writtenPart(const PlayerDevicePtr &dev, ReplayRecording &rec);
   std::map<std::string, ReplayRecording> m_recordings;  // device id -> its running recording
   // Ends dev's running recording (*ended: which one): off the watch, stopped
   // in the recording layer (which also clears the layer's note of a stop it

@@ -502,10 +502,15 @@ int OL_Loc_ControlReplay(int loginHandle, int channel1, int code, int param, int
 int OL_Loc_ControlReplayEx(int replayHandle, int code, int param, int fastFrame, const char *seekTime);
 /* Records the replayed stream into an MP4 file from its next key frame:
  * folder is a folder (existing, or ending in '/') that gets
- * "<yyyyMMddHHmmss>.mp4", or the file itself. The plain form records the
+ * "<yyyyMMddHHmmss>.mp4" (then "_1", "_2", ... before ".mp4": a name where
+ * anything is, a link, even a dangling one, counts as taken, and the
+ * exclusive create decides), or the file itself (made exclusively: a name
+ * taken is refused with err EEXIST). The plain form records the
  * login's replay when exactly one runs (several: OL_ERR_STATE, use the Ex
  * form with the replay handle); the stop of the plain form stops every
- * recording of the login's replays. 0 ok. A replay stop ends its recording. */
+ * recording of the login's replays. 0 ok; OL_ERR_IO when its file could not
+ * be made (the cause in OL_Loc_GetReplayRecordStop, fileKept 0, until the
+ * next start or stop). A replay stop ends its recording. */
 int OL_Loc_StartReplayRecord(int loginHandle, const char *folder);
 int OL_Loc_StartReplayRecordEx(int replayHandle, const char *folder);
 int OL_Loc_StopReplayRecord(int loginHandle);
@@ -515,6 +520,23 @@ int OL_Loc_StopReplayRecordEx(int replayHandle);
  * its file could not be written (the cause in stop, zeroed first), until the
  * next start or stop; OL_ERR_ARG for an unknown replay handle. */
 int OL_Loc_GetReplayRecordStop(int replayHandle, OL_RECORD_STOP *stop);
+/* The file of a manual recording as the writer that made it knows it (the
+ * running recording's, or the last one's until the next start): its name
+ * (the one the layer picked when the start gave a folder) and, once it is
+ * created, its identity from the descriptor that made it. A result names
+ * the recording by this, never by a look at its folder. */
+typedef struct OL_RECORD_FILE {
+    int32_t state;     /* 0 being written (or waiting for its first picture); 1 closed and kept (path: where it is
+                        * now, a rename of its folder while it was written moved it); -1 closed with nothing kept */
+    int32_t made;      /* 1: the writer created the file (O_EXCL); dev and ino are its identity */
+    uint64_t dev;
+    uint64_t ino;
+    char path[4096];   /* its name (UTF-8); empty when it does not fit */
+} OL_RECORD_FILE;
+/* 1 with the replay recording's file in file (zeroed first); 0 when no
+ * recording was started on the replay, or its last start was refused;
+ * OL_ERR_ARG for an unknown replay handle. */
+int OL_Loc_GetReplayRecordFile(int replayHandle, OL_RECORD_FILE *file);
 
 /* ---- record downloads -------------------------------------------------------------- */
 /* Downloads the recordings of (login, channel1, channelArg) between start and

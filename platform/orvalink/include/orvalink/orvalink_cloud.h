@@ -448,7 +448,9 @@ unsigned OL_LastControlId(void);
 int OL_MakeKeyFrame(const char *devId, int stream);
 /* Records the key's running stream (replay, else main, else sub) to an MP4
  * file: path is the file, or a folder (existing, or ending in '/') that gets
- * "<key>_<yyyyMMddHHmmss>.mp4". reserved is kept, not read. */
+ * "<key>_<yyyyMMddHHmmss>.mp4" (then "_1", "_2", ... before ".mp4": a name
+ * where anything is, a link too, counts as taken, and the exclusive create
+ * decides). reserved is kept, not read. */
 int OL_StartRecord(const char *devId, const char *path, int reserved);
 int OL_StopRecord(const char *devId);
 /* The key's manual recording as OL_Loc_GetRecordStop gives a live stream's:
@@ -461,6 +463,10 @@ int OL_StopRecord(const char *devId);
  * The stream that holds the recording is the one OL_StartRecord chose;
  * OL_ERR_ARG for a bad key. */
 int OL_GetRecordStop(const char *devId, OL_RECORD_STOP *stop);
+/* The file of the key's manual recording as OL_Loc_GetReplayRecordFile
+ * gives a replay's (the stream OL_StartRecord chose, else the one it last
+ * ran on): 1 known, 0 none; OL_ERR_ARG for a bad key. */
+int OL_GetRecordFile(const char *devId, OL_RECORD_FILE *file);
 /* Copies the recordings between start and end ("yyyyMMddHHmmss", one day)
  * into the MP4 file path. 0 started (8237 progress and 8236 follow). */
 int OL_StartDownload(const char *devId, const char *start, const char *end, const char *path);

@@ -385,6 +385,53 @@ std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, c
     return r;
 }
 
+std::function<std::string(int n)> numberedRecordNames(const std::string &stem) {
+    return [stem](int n) { return n == 0 ? stem + ".mp4" : stem + "_" + std::to_string(n) + ".mp4"; };
+}
+
+std::shared_ptr<StreamRecorder> createFreeMp4Recorder(const std::function<std::string(int n)> &nameFor,
+                                                      const OL_MEDIA_HEADER *header, int maxSeconds, int tries,
+                                                      std::string &path, std::string &error, int *systemError) {
+    if (systemError) *systemError = 0;
+    path.clear();
+    for (int n = 0; n < tries; ++n) {
+        const std::string name = nameFor(n);
+        struct stat st {};
+        // Anything at the name, a link (dangling or not) among them, counts as taken.
+        if (::lstat(name.c_str(), &st) == 0) continue;
+        int err = 0;
+        std::string why;
+        auto r = createMp4Recorder(name, header, maxSeconds, why, &err);
+        if (r) {
+            path = name;
+            return r;
+        }
+        if (err == EEXIST) continue;  // taken since the look
+        error = why;
+        if (systemError) *systemError = err;
+        return nullptr;
+    }
+    error = "every name of the recording's file is taken (" + nameFor(0) + " and the next)";
+    if (systemError) *systemError = EEXIST;
+    return nullptr;
+}
+
+void recordFileOf(const StreamRecorder &r, const std::string &path, bool running, OL_RECORD_FILE &out) {
+    std::memset(&out, 0, sizeof out);
+    unsigned long long dev = 0, ino = 0;
+    if (r.madeFile(&dev, &ino)) {
+        out.made = 1;
+        out.dev = dev;
+        out.ino = ino;
+    }
+    const bool kept = !running && r.keptFile();
+    out.state = running ? 0 : kept ? 1 : -1;
+    // Where a closed file is now: a rename of its folder took it along.
+    const std::string where = kept && !r.keptPath().empty() ? r.keptPath() : path;
+    // A name that does not fit is not given at all: a cut one names another file.
+    if (where.size() < sizeof out.path) std::memcpy(out.path, where.c_str(), where.size() + 1);
+}
+
 RecordStopNote RecordStopNote::harvest(StreamRecorder &r) {
     r.close();
     RecordStopNote note;

@@ -57,11 +57,27 @@ class OrvalinkImpl {
   int controlReplay(PlayerDevicePtr dev, int code, int param, const char *seekTime = nullptr);
   int stopReplay(PlayerDevicePtr dev);
   // Manual recording of the entry's replay into folder (the SDK names the
-  // file): by ID for cloud entries (a key frame is asked for after the
-  // start), else by the entry's replay handle, so that each channel of an
-  // NVR records its own replay. 0 ok.
-  int startReplayRecord(PlayerDevicePtr dev, const char *folder);
+  // file: the first free name, a link counting as taken), or into the file
+  // folder names (made exclusively): by ID for cloud entries (a key frame is
+  // asked for after the start), else by the entry's replay handle, so that
+  // each channel of an NVR records its own replay. 0 ok; refused, the
+  // layer's result, and *refused (when given) says why as the layer noted
+  // it (its file could not be made: the name taken, err EEXIST, a folder
+  // that takes no new file, a full disk), cause None when it noted nothing.
+  int startReplayRecord(PlayerDevicePtr dev, const char *folder, VideoManagement::RecordStop *refused = nullptr);
   int stopReplayRecord(PlayerDevicePtr dev);
+  // The file of the entry's replay recording as the layer that made it
+  // knows it (the running one's, or the last one's after its stop): false
+  // when none is known (no recording started, a replay by login, the
+  // replay gone).
+  struct ReplayRecordFile {
+    QString path;         // its name (where it is now once closed and kept)
+    bool made = false;    // the layer created it: dev and ino are its identity from the descriptor that made it
+    quint64 dev = 0;
+    quint64 ino = 0;
+    int state = 0;        // 0 being written, 1 closed and kept, -1 closed with nothing kept
+  };
+  bool replayRecordFile(PlayerDevicePtr dev, ReplayRecordFile *file);
   // The replay recording's state as the recording layer sees it: 1 running
   // (also while the layer cannot tell: a replay by login), 0 not, -1 when it
   // stopped by itself because its file could not be written (a full disk,

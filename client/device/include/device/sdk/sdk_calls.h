@@ -49,6 +49,7 @@ struct OrvalinkCalls {
   int (*locStopReplayRecord)(int loginHandle);
   int (*locStopReplayRecordEx)(int replayHandle);
   int (*locGetReplayRecordStop)(int replayHandle, OL_RECORD_STOP *stop);
+  int (*locGetReplayRecordFile)(int replayHandle, OL_RECORD_FILE *file);
   int (*locStartDownload)(int loginHandle, int channel1, const char *start, const char *end, const char *path,
                           int channelArg);
   int (*locStopDownload)(int loginHandle, int channel1, int channelArg);
@@ -72,6 +73,7 @@ struct OrvalinkCalls {
   int (*startRecord)(const char *devId, const char *pathUtf8, int reserved);
   int (*stopRecord)(const char *devId);
   int (*getRecordStop)(const char *devId, OL_RECORD_STOP *stop);
+  int (*getRecordFile)(const char *devId, OL_RECORD_FILE *file);
   int (*startDownload)(const char *devId, const char *start, const char *end, const char *path);
   int (*stopDownload)(const char *devId);
   int (*stopDownloadEx)(const char *devId, OL_DOWNLOAD_CLOSED *closed);
