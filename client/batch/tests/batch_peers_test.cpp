@@ -4,6 +4,9 @@
 // against cloudsim.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -503,6 +506,46 @@ TEST_F(BatchPeersTest, CloudCheckDownloadWithResumeAndMd5) {
   for (const QString &t : seen[keys["CAM1"]]) sawPercent = sawPercent || t.startsWith("Cloud firmware download(");
   EXPECT_TRUE(sawPercent) << seen[keys["CAM1"]].join(" | ").toStdString();
   for (const char *id : {"CAM1", "CAM2", "CAM3"}) EXPECT_EQ(seen[keys[id]].count("Firmware Uploading..."), 1) << id;
+  qunsetenv("KALMORA_CLOUD_URL");
+}
+
+// The cloud firmware at its name is complete but fails its digest, and is a
+// user's file hard-linked there: it is not the download's own file and stays
+// (the user's file keeps its name, its content and its other name).
+TEST_F(BatchPeersTest, ACloudFirmwareFailingItsDigestHardLinkedFromAUsersFileStays) {
+  QJsonObject seed{{"firmware", QJsonArray{QJsonObject{{"deviceIdentify", "NVR-X"},
+                                                       {"targetIdentify", "FW-N"},
+                                                       {"content", "nvr image"},
+                                                       {"md5", "00000000000000000000000000000000"},
+                                                       {"file", "fw/n.bin"}}}}};
+  const QString seedPath = writeFile(dir.filePath("seed.json"), QJsonDocument(seed).toJson());
+  cloudsim_testing::CloudSimProcess cloud;
+  std::string error;
+  ASSERT_TRUE(cloud.Start(&error, {"--seed", seedPath.toStdString()})) << error;
+  qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(cloud.BaseUrl()));
+  tickAll();
+  QMetaObject::invokeMethod(dlg.get(), "onCloudCheckBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->rowText(dlg->rowOfKey(keys["NVR1"]), 6) == "FW-N"; }, 10000))
+      << dlg->rowText(dlg->rowOfKey(keys["NVR1"]), 6).toStdString();
+  // The user's own copy, of the firmware's size, with a second name at the
+  // download's: the download finds it complete and goes straight to the digest.
+  const QString users = writeFile(dir.filePath("my-nvr-image.bin"), "nvr image");
+  QDir().mkpath(dir.filePath("cloudFirmware"));
+  const QString target = dir.filePath("cloudFirmware/" + safeFirmwareFileName("FW-N"));
+  ASSERT_EQ(::link(QFile::encodeName(users).constData(), QFile::encodeName(target).constData()), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(users).constData(), &before), 0);
+  QMetaObject::invokeMethod(dlg.get(), "onCloudUpgradeBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["NVR1"]].contains("MD5 verification failed"); }, 20000))
+      << seen[keys["NVR1"]].join(" | ").toStdString();
+  struct stat at {}, now {};
+  ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &at), 0) << "the user's file's second name was removed";
+  ASSERT_EQ(::stat(QFile::encodeName(users).constData(), &now), 0);
+  EXPECT_EQ(at.st_ino, before.st_ino);
+  EXPECT_EQ(now.st_nlink, 2u);
+  QFile f(users);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("nvr image"));
   qunsetenv("KALMORA_CLOUD_URL");
 }
 

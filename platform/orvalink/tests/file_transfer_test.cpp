@@ -5,6 +5,8 @@
 // control port's faults.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
@@ -195,6 +197,51 @@ TEST_F(FileTransferTest, ConfigurationUploadAndDownload) {
     Recorder::instance().clear();
     ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/no/such/folder/a.xml").c_str()), OL_OK);
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED); }));
+}
+
+// The name a configuration download was asked for holds something by the
+// time the device's file comes (a user's file, a link to one, a second name
+// of one, put there after the page picked the name): it stays as it was and
+// the download fails; nothing else is left in the folder.
+TEST_F(FileTransferTest, AConfigurationDownloadNeverReplacesWhatCameToItsName) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(dir) / "cfg-target";
+    fs::create_directories(folder);
+    const fs::path users = folder / "notes.txt";
+    struct Case {
+        const char *what;
+        int kind;  // 0 a file, 1 a link to the user's file, 2 a second name of it
+    };
+    for (const Case &c : {Case{"a user's file", 0}, Case{"a link", 1}, Case{"a second name", 2}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(users);
+        writeFile(folder.string(), "notes.txt", "the user's");
+        const fs::path target = folder / "127.0.0.1.xml";
+        fs::remove(target);
+        if (c.kind == 0) writeFile(folder.string(), "127.0.0.1.xml", "the user's own");
+        if (c.kind == 1) fs::create_symlink(users, target);
+        if (c.kind == 2) fs::create_hard_link(users, target);
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        Recorder::instance().clear();
+        ASSERT_EQ(OL_Loc_DownloadConfigFile(h, target.c_str()), OL_OK);
+        ASSERT_TRUE(waitUntil([&] {
+            return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED) ||
+                   Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED);
+        }));
+        EXPECT_TRUE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED));
+        EXPECT_FALSE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED));
+        struct stat now {};
+        ASSERT_EQ(::lstat(target.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, before.st_ino) << "what was at the name was replaced";
+        EXPECT_EQ(readFile(users.string()), "the user's");
+        if (c.kind == 0) EXPECT_EQ(readFile(target.string()), "the user's own");
+        std::string left;
+        for (const fs::directory_entry &e : fs::directory_iterator(folder))
+            if (e.path() != users && e.path() != target) left += e.path().filename().string() + " ";
+        EXPECT_EQ(left, "") << "left behind";
+    }
+    fs::remove_all(folder);
 }
 
 TEST_F(FileTransferTest, ConfigurationFaultsOfTheControlPort) {

@@ -680,6 +680,7 @@ bool replacePlainFile(int at, const QString& name, const QString& tempName, cons
     return false;
   }
   temp.fd.reset();
+  if (ownFileHooks().beforePlacing) ownFileHooks().beforePlacing(at, name);
   // Nothing at the name: a rename that replaces nothing. Something came
   // there meanwhile: it is looked at as below.
   if (moveNoReplace(at, temp.name, at, name)) return true;

@@ -164,3 +164,35 @@ TEST_F(DataRootTest, PrivateDataRootAndWhatIsWrittenInIt) {
   EXPECT_EQ(mode(root + "/video/2026-12-19/a.mp4"), 0600u);
   EXPECT_FALSE(os::makeDataRootPrivate(tmp_ + "/missing"));
 }
+
+// What a user keeps directly in the data root (it is the executable's folder
+// of a portable install, or a folder the user named) is the user's: a plain
+// file of one name of another name than the program's keeps its mode, as a
+// file of the program's name with a second name elsewhere does.
+TEST_F(DataRootTest, AUsersFilesInTheDataRootKeepTheirMode) {
+  const std::string root = tmp_ + "/root";
+  ASSERT_EQ(::mkdir(root.c_str(), 0700), 0);
+  const auto make = [&](const std::string& name) {
+    std::FILE* f = std::fopen((root + "/" + name).c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ASSERT_EQ(::chmod((root + "/" + name).c_str(), 0644), 0);
+  };
+  make("notes.txt");
+  make("kalmora.ini");
+  make("shared.txt");
+  ASSERT_EQ(::link((root + "/shared.txt").c_str(), (root + "/kalmora.log").c_str()), 0);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(os::makeDataRootPrivate(root) ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  auto mode = [&](const std::string& name) {
+    return ::lstat((root + "/" + name).c_str(), &st) == 0 ? (st.st_mode & 07777) : 01000u;
+  };
+  EXPECT_EQ(mode("kalmora.ini"), 0600u) << "the program's own file";
+  EXPECT_EQ(mode("notes.txt"), 0644u) << "a user's file of another name";
+  EXPECT_EQ(mode("shared.txt"), 0644u) << "a user's file with a second name at the program's";
+}

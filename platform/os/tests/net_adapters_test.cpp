@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "testenv/temp_path.h"
 
@@ -119,6 +120,33 @@ TEST_F(Autostart, WriteReadRemove) {
   EXPECT_FALSE(os::readAutostart("Kalmora", &back));
   EXPECT_FALSE(os::setAutostart("../evil", exe));
   EXPECT_FALSE(os::setAutostart("Kalmora", "bad\npath"));
+}
+
+// A user's file with a second name at the entry's (or a link there) is not
+// the entry an earlier run wrote: it is neither replaced nor removed.
+TEST_F(Autostart, AUsersFileAtTheEntrysNameStays) {
+  const std::string folder = dir + "/autostart";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string users = dir + "/my-entry.desktop";
+  { std::ofstream(users) << "[Desktop Entry]\nExec=mine\n"; }
+  const std::string entry = os::autostartEntryPath("Kalmora");
+  for (const bool hard : {true, false}) {
+    SCOPED_TRACE(hard ? "a second name" : "a link");
+    unlink(entry.c_str());
+    ASSERT_EQ(hard ? link(users.c_str(), entry.c_str()) : symlink(users.c_str(), entry.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(lstat(entry.c_str(), &before), 0);
+    EXPECT_FALSE(os::setAutostart("Kalmora", "/opt/kalmora/kalmora"));
+    EXPECT_FALSE(os::removeAutostart("Kalmora"));
+    struct stat now {};
+    ASSERT_EQ(lstat(entry.c_str(), &now), 0) << "the user's entry was removed";
+    EXPECT_EQ(now.st_ino, before.st_ino) << "the user's entry was replaced";
+    std::ifstream f(users);
+    std::string content((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "[Desktop Entry]\nExec=mine\n");
+  }
+  unlink(entry.c_str());
+  unlink(users.c_str());
 }
 
 }  // namespace

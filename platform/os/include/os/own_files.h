@@ -210,10 +210,13 @@ QList<Restored> restoreLeftovers(int at);
 QList<Restored> restoreLeftoversOf(const QString& folder);
 
 // Seams of the tests: beforeTaking is called right before a file is taken
-// from its name (the moment another program could put its own file there).
+// from its name (the moment another program could put its own file there);
+// beforePlacing right before replacePlainFile puts its new file at the name
+// it has looked at (the same moment for a replace).
 struct OwnFileHooks {
   std::function<void(int at, const QString& name)> beforeTaking;
   std::function<void(int at, const QString& name)> taken;
+  std::function<void(int at, const QString& name)> beforePlacing;
 };
 OwnFileHooks& ownFileHooks();
 
