@@ -303,7 +303,37 @@ TEST_F(VideoPagesDevsim, TheWdrTimesReachTheCameraInAsciiDigitsUnderALocaleOfOth
   EXPECT_TRUE(stored(500, "WDREndTime=\\\"19:20:21\\\"", &text)) << text;
 }
 
-TEST(VideoPagesLocale, TheWdrTimesReachTheCameraInAsciiDigitsUnderEverySystemLocale) {
+// The same for the capture page's IR-cut night times.
+TEST_F(VideoPagesDevsim, TheNightTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  QLocale::setDefault(localeFor(4));
+  DevInfoPtr cam = camera();
+  Messages messages;
+  bool selected = false, saved = false;
+  QString shown;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return !messages.shown.isEmpty();
+    if (!selectOnce(dlg, 300, &selected)) return false;
+    auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+    if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+    const auto& c = page->controls();
+    c.nightStart->setTime(QTime(21, 15, 0));
+    c.nightEnd->setTime(QTime(5, 45, 30));
+    shown = c.nightStart->text();
+    saved = true;
+    c.saveButton->click();
+    return false;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(shown.isEmpty() || shown.contains(QLatin1Char('1')))
+      << "the edit shows ASCII digits: the case shows nothing (" << shown.toStdString() << ")";
+  std::string text;
+  EXPECT_TRUE(stored(501, "IrcutNightStartTime=\\\"21:15:00\\\"", &text)) << messages.shown.join(" | ").toStdString() << text;
+  EXPECT_TRUE(stored(501, "IrcutNightEndTime=\\\"05:45:30\\\"", &text)) << text;
+}
+
+TEST(VideoPagesLocale, TheWdrAndNightTimesReachTheCameraInAsciiDigitsUnderEverySystemLocale) {
   EXPECT_TRUE(testenv::passesUnderOtherDigits(
-      "VideoPagesDevsim.TheWdrTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild"));
+      "VideoPagesDevsim.TheWdrTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild:"
+      "VideoPagesDevsim.TheNightTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild"));
 }
