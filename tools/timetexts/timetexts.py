@@ -26,7 +26,12 @@ another way:
     does) sends "0,50" under ru_RU or de_DE to a peer, a file or a device. QString::asprintf
     and QString::vasprintf are not: Qt formats them in the C locale;
   - strtod, strtof, strtold, atof, std::stod, std::stof, std::stold: a number read with that
-    decimal point.
+    decimal point;
+  - text() of a QTimeEdit, QDateEdit or QDateTimeEdit (a name declared as one in the file or in
+    a header it includes, or made by new or taken by findChild as one): the edit shows its value
+    through its locale, which for a language the program has no catalogue of is the system's,
+    digits and all; a device, a file or a key takes the value (time(), date(), dateTime())
+    through os::timeText, never the shown text.
 
 Each place must go through the helpers or be listed in exceptions.tsv beside this script with
 its reason (file, a piece of the place's text, reason; tab separated).
@@ -71,6 +76,14 @@ FLOAT_CONVERSION = re.compile(r'%([-+ #0\'I]*)(\*|\d+)?(\.(\*|\d*))?(hh|h|ll|l|L
 QT_PRINTF = re.compile(r'\bQString\s*::\s*v?asprintf\s*\(|\bq(C?(Debug|Info|Warning|Critical)|Fatal)\s*\(')
 # A literal that is Qt's text with %1-style places (QStringLiteral("mvc_%1A.png").arg(n)).
 QT_ARG_AFTER = re.compile(r'\s*\)?\s*\.\s*arg\s*\(')
+# A name that holds a time or date edit: declared as one (a member, a variable, a parameter,
+# pointer or reference), or made by new or found by findChild as one.
+EDIT_TYPE = r'\bQ(?:Time|Date|DateTime)Edit\b'
+EDIT_DECLARED = re.compile(EDIT_TYPE + r'\s*(?:const\s*)?[*&]*\s*(?:const\s*)?[*&]*\s*([A-Za-z_]\w*)\s*(?=[;,=)\[{:]|$)',
+                           re.M)
+EDIT_MADE = re.compile(r'\b([A-Za-z_]\w*)\s*=\s*(?:new\s+Q(?:Time|Date|DateTime)Edit\b|'
+                       r'[^;]*?\bfindChild\s*<\s*Q(?:Time|Date|DateTime)Edit\s*\*\s*>)')
+QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 LOCALE_READ_NUMBER = re.compile(r'(?<![\w:.>])(?:std\s*::\s*)?(strtod|strtof|strtold|atof|stod|stof|stold)\s*\(')
 
 
@@ -113,6 +126,35 @@ def has_point(conversion):
     return not (precision in ('0', '') and conversion.group(3) and kind in 'fFeE' and '#' not in flags)
 
 
+def edit_names(text):
+    """The names a text declares or makes as time or date edits."""
+    names = set(m.group(1) for m in EDIT_DECLARED.finditer(text))
+    names.update(m.group(1) for m in EDIT_MADE.finditer(text))
+    return names - {'const'}
+
+
+def included(text, path, by_name):
+    """The files of the tree a source's quoted includes name: the one beside it, else each
+    whose path ends with the included one."""
+    out = []
+    for m in QUOTED_INCLUDE.finditer(text):
+        inc = m.group(1)
+        beside = os.path.normpath(os.path.join(os.path.dirname(path), inc))
+        hits = [beside] if beside in by_name.get(os.path.basename(inc), ()) else \
+            [f for f in by_name.get(os.path.basename(inc), ()) if f == inc or f.endswith('/' + inc)]
+        out.extend(hits)
+    return out
+
+
+def edit_texts(text, names):
+    """Offsets of text() calls on the names."""
+    if not names:
+        return []
+    call = re.compile(r'\b(' + '|'.join(sorted(re.escape(n) for n in names)) +
+                      r')\s*\)?\s*(?:->|\.)\s*text\s*\(\s*\)')
+    return [m.start() for m in call.finditer(text)]
+
+
 def line_text(text, pos):
     a = text.rfind('\n', 0, pos) + 1
     b = text.find('\n', pos)
@@ -121,13 +163,30 @@ def line_text(text, pos):
 
 def places(root):
     found = []
-    for path in sorted(git_files(root)):
+    files = sorted(git_files(root))
+    by_name = {}
+    for f in files:
+        if SRC_EXT.search(f):
+            by_name.setdefault(os.path.basename(f), []).append(f)
+    texts = {}
+
+    def read(path):
+        if path not in texts:
+            with open(os.path.join(root, path), encoding='utf-8', errors='replace') as fh:
+                texts[path] = code_only(fh.read())
+        return texts[path]
+
+    for path in files:
         if (not SRC_EXT.search(path) or not path.startswith(PROGRAM_TOP) or TEST_DIR.search(path)
                 or TEST_FILE.search(path) or path == HELPER):
             continue
-        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as fh:
-            text = code_only(fh.read())
+        text = read(path)
         hits = []
+        edits = edit_names(text)
+        for inc in included(text, path, by_name):
+            edits |= edit_names(read(inc))
+        for pos in edit_texts(text, edits):
+            hits.append((pos, 'text() of a time or date edit, its value as shown'))
         for m in TO_STRING.finditer(text):
             if is_format(call_args(text, m.end() - 1)):
                 hits.append((m.start(), 'toString with a date or time format'))

@@ -252,8 +252,9 @@ void DeviceRecordAnswers::onLowPower(const DeviceAnswer& a) {
   if (!dev) return;
   const bool superLow = el.attribute(QStringLiteral("superlowpower")).toInt() != 0;
   if (superLow) {
+    // Since the first report: a later one while it sleeps keeps that time.
+    if (!(dev->feature & DEV_FEATURE_SUPER_LOW_POWER)) dev->lastHeartTime = QDateTime::currentMSecsSinceEpoch();
     dev->feature |= DEV_FEATURE_SUPER_LOW_POWER;
-    dev->lastHeartTime = QDateTime::currentMSecsSinceEpoch();
   } else {
     dev->feature &= ~static_cast<uint64_t>(DEV_FEATURE_SUPER_LOW_POWER);
   }

@@ -3,12 +3,14 @@
 // heard from the answer router before any page; a refused or damaged answer
 // changes nothing.
 #include <QCoreApplication>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "answer_test_support.h"
+#include "testenv/wait_until.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
@@ -172,6 +174,31 @@ TEST_F(DeviceRecordAnswersTest, EachAnswerWritesItsRecordsFields) {
   EXPECT_FALSE(dualCh1_->capGb28181Nvr);
   EXPECT_EQ(Global::getInstance()->findDevice("C300")->capabilityText(), "distributor_simple_restore");
   EXPECT_NE(cloud_->lastHeartTime, 0) << "the time of the super-low-power report";
+}
+
+// The camera's reports while it sleeps: the time it fell asleep is the
+// first report's, which a later one keeps (each report moved it, and the
+// pages told the camera asleep since its last report); awake and asleep
+// again, the new sleep's.
+TEST_F(DeviceRecordAnswersTest, ALaterLowPowerReportKeepsTheTimeItFellAsleep) {
+  const auto report = [&](bool low) {
+    cloud(3902, low ? "<DevId>C300</DevId><LOWER_REPORT_PARAM superlowpower=\"1\"/>"
+                    : "<DevId>C300</DevId><LOWER_REPORT_PARAM superlowpower=\"0\"/>");
+  };
+  const auto clockPassed = [](qint64 t) {
+    return waitUntil([t] { return QDateTime::currentMSecsSinceEpoch() > t; }, 5000);
+  };
+  report(false);
+  report(true);
+  const qint64 fell = cloud_->lastHeartTime;
+  ASSERT_NE(fell, 0);
+  ASSERT_TRUE(clockPassed(fell));
+  report(true);
+  EXPECT_EQ(cloud_->lastHeartTime, fell) << "a later report moved the time it fell asleep";
+  EXPECT_NE(cloud_->feature & DEV_FEATURE_SUPER_LOW_POWER, 0u);
+  report(false);
+  report(true);
+  EXPECT_GT(cloud_->lastHeartTime, fell) << "asleep again: the new sleep's time";
 }
 
 // A refusal, an answer cut short or damaged (as a failing device sends

@@ -46,7 +46,7 @@ std::string describe(const PlayerDevicePtr& e) {
     << e->sharePermission.toStdString() << '|' << e->cloudId << '|' << e->loginInfo.keyText() << '|'
     << e->loginInfo.user() << '|' << e->loginInfo.devicePort() << '|' << e->loginHandle.load() << '|'
     << e->borrowedLogin.load() << '|' << e->localSource.load() << '|' << e->remind << '|' << e->channelStates << '|'
-    << e->sleepTime << '|' << e->devSubType << '|' << e->isBindVersion << '|' << e->getChannels().size();
+    << e->sleepTimeMs() << '|' << e->devSubType << '|' << e->isBindVersion << '|' << e->getChannels().size();
   return o.str();
 }
 

@@ -814,9 +814,10 @@ int LivePane::checkPlayState() {
       renderSetStop(true);
       suspendMedia(true);
     }
+    // A camera known asleep is away too: it is told asleep, not offline.
     if (d->devIsOnline == 2) return d->isBindVersion ? -305 : -301;
-    if (d->devIsOnline == 0 && d->onlineStatus4g == 0) return -302;
     if (lowBattery(d)) return -304;
+    if (d->devIsOnline == 0 && d->onlineStatus4g == 0) return -302;
   } else {
     if (wakeOnAnswer(d)) return 0;
     if (d->eWatchError != 0) return d->eWatchError;
@@ -914,8 +915,8 @@ LivePane::PaintDecision LivePane::paintChecks() {
     const int r = d->stream[m_streamIndex].iRealPlayResult;
     if (!reachable || lowBattery(d)) {
       if (d->devIsOnline == 2) out.playCode = d->isBindVersion ? -305 : -301;
-      else if (d->devIsOnline == 0 && d->onlineStatus4g == 0) out.playCode = -302;
       else if (lowBattery(d)) out.playCode = -304;
+      else if (d->devIsOnline == 0 && d->onlineStatus4g == 0) out.playCode = -302;
       else if (previewLimit(r)) out.playCode = r;
       act = !renderIsStopped() || out.playCode == 0;
     } else if (m_wakeOnAnswer || answeredAsleep(d, r)) {

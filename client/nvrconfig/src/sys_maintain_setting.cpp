@@ -16,6 +16,7 @@
 
 #include "core/dev_info.h"
 #include "orvalink/orvalink.h"
+#include "os/time_text.h"
 #include "device/remote_cfg_request.h"
 #include "sys_page_host.h"
 #include "widgets/message_box.h"
@@ -234,7 +235,7 @@ QByteArray QSynCnfMaintainSetting::requestText() const {
   }
   return QByteArray("<REQUEST_PARAM\r\n") + nvrxml::attr("Enable", QByteArray::number(enable)) + "\r\n" +
          nvrxml::attr("Day", QByteArray::number(day)) + "\r\n" +
-         nvrxml::attr("Time", m_timeEditHourMinute->text().toUtf8()) + "\r\n/>";
+         nvrxml::attr("Time", os::timeText(m_timeEditHourMinute->time(), QStringLiteral("HH:mm")).toUtf8()) + "\r\n/>";
 }
 
 bool QSynCnfMaintainSetting::checkLogin() {

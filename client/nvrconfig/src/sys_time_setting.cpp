@@ -465,7 +465,8 @@ void QSysCnfTimeSetting::parseWeekRule(const char* ruleText, QComboBox* month, Q
 
 QByteArray QSysCnfTimeSetting::weekRule(QComboBox* month, QComboBox* week, QComboBox* weekday, QTimeEdit* time) const {
   return QByteArray::number(month->currentIndex() + 1) + ":" + QByteArray::number(week->currentIndex() + 1) + ":" +
-         QByteArray::number(weekday->currentIndex()) + ":" + time->text().toUtf8();
+         QByteArray::number(weekday->currentIndex()) + ":" +
+         os::timeText(time->time(), QStringLiteral("HH:mm")).toUtf8();
 }
 
 QByteArray QSysCnfTimeSetting::requestText() const {
@@ -475,7 +476,8 @@ QByteArray QSysCnfTimeSetting::requestText() const {
   s += nvrxml::attr("Enable", "1") + "\r\n";
   s += nvrxml::attr("Timezone", QByteArray::number(m_cbxTimezoneSet->currentIndex())) + "\r\n";
   s += nvrxml::attr("Format", QByteArray::number(m_cbxDateFormate->currentIndex())) + "\r\n";
-  s += nvrxml::attr("Time", m_dateTimeEditSystemTime->text().toUtf8()) + "\r\n";
+  s += nvrxml::attr("Time", os::timeText(m_dateTimeEditSystemTime->dateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8()) +
+       "\r\n";
   s += ">\r\n<SummerTime\r\n";
   s += nvrxml::attr("Enable", m_checkBoxDST->isChecked() ? "1" : "0") + "\r\n";
   s += nvrxml::attr("OffSet", offset) + "\r\n";

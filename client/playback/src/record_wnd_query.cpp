@@ -88,15 +88,15 @@ bool RecordWnd::canPlay(PlayerDevicePtr dev, QString *reason) const {
   // A camera reached by address that sleeps is no offline one: it is told
   // asleep (its road has no wake).
   if ((dev->feature & 8u) && !isCloudPlayerDevicePtr(dev)) {
-    if (reason) *reason = getPlayErrorText(-304, dev->sleepTime);
+    if (reason) *reason = getPlayErrorText(-304, dev->sleepTimeMs());
     return false;
   }
   if (!isDeviceAvailable(dev.get())) {
-    if (reason) *reason = getPlayErrorText(-302, dev->sleepTime);
+    if (reason) *reason = getPlayErrorText(-302, dev->sleepTimeMs());
     return false;
   }
   if (dev->feature & 8u) {
-    if (reason) *reason = getPlayErrorText(-304, dev->sleepTime);
+    if (reason) *reason = getPlayErrorText(-304, dev->sleepTimeMs());
     return false;
   }
   if (needDataPlanReminderForPlayer(dev)) {
@@ -1007,7 +1007,7 @@ QString RecordWnd::replayFailureText(const PlayerDevicePtr &dev, int r) const {
     case -8: msg = tr("The device support simultaneous playback channels number is full"); break;
     case -7: msg = tr("The current number of previews is full"); break;
     // Asleep, and not woken (or not to be woken on its road).
-    case -304: msg = getPlayErrorText(-304, dev->sleepTime); break;
+    case -304: msg = getPlayErrorText(-304, dev->sleepTimeMs()); break;
     default: break;
   }
   return msg;

@@ -156,8 +156,6 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
   // view or a newer start ends the wait.
   const quint64 startOrder = ++m_replayStartOrder;
   m_replayStarts[dev->id] = startOrder;
-  // Asleep with no time of its own known: since it was first found asleep.
-  if (r == -304 && dev->sleepTime <= 0) dev->sleepTime = QDateTime::currentMSecsSinceEpoch();
   if (r != 0) {
     const std::string id = dev->id;
     const bool waits = waitForWake(dev, r, [this, id, view, record, time, startOrder] {

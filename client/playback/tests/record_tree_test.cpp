@@ -40,14 +40,18 @@ TEST_F(LocalSearch, DayAndMonthOverTwoRootsWithTypesAndMarks) {
   EXPECT_EQ(recs[1]->typeCode, "3");  // no record.idx on that root
   EXPECT_GT(recs[0]->duration, 0);
 
-  // Month marks: the day with recordings and today.
-  ASSERT_TRUE(waitUntil([&] { return !wnd.findChild<MyCalendar *>()->month().empty(); }));
-  EXPECT_EQ(wnd.findChild<MyCalendar *>()->month(), day.toString("yyyyMM").toStdString());
-  const std::string flags = wnd.findChild<MyCalendar *>()->dayFlags();
+  // Month marks: the day with recordings and today. The calendar takes the
+  // month's key with the marks read before (none) at once; the marks come
+  // with the month's answer, which is what is waited for.
+  const MyCalendar *calendar = wnd.findChild<MyCalendar *>();
+  ASSERT_TRUE(waitUntil([&] { return static_cast<int>(calendar->dayFlags().size()) == day.daysInMonth(); }))
+      << "no marks for the month: month '" << calendar->month() << "', flags '" << calendar->dayFlags() << "'";
+  EXPECT_EQ(calendar->month(), day.toString("yyyyMM").toStdString());
+  const std::string flags = calendar->dayFlags();
   ASSERT_EQ(static_cast<int>(flags.size()), day.daysInMonth());
   for (int i = 1; i <= day.daysInMonth(); ++i)
     EXPECT_EQ(flags[static_cast<size_t>(i - 1)] == '1', i == day.day() || i == today.day()) << i;
-  EXPECT_TRUE(wnd.findChild<MyCalendar *>()->isMarked(day));
+  EXPECT_TRUE(calendar->isMarked(day));
   wnd.stopAllReplay();
 }
 

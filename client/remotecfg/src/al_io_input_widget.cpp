@@ -18,6 +18,7 @@
 
 #include "al_page_shared.h"
 #include "core/globals.h"
+#include "os/time_text.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "device/remote_cfg_request.h"
 #include "widgets/push_button.h"
@@ -304,8 +305,10 @@ void AL_IOInput_Widget::onAddTimeBtnClicked() {
     return;
   }
   const QString day = QString::number(m_cbxWeekday->currentIndex() < 0 ? 0 : m_cbxWeekday->currentIndex());
-  const QString start = m_dteStartTime->text();
-  const QString end = m_dteEndTime->text();
+  // The entries go to the device as they are listed: the edits' values in
+  // the device's form, whatever digits the edits show them in.
+  const QString start = os::timeText(m_dteStartTime->time(), QStringLiteral("hh:mm:ss"));
+  const QString end = os::timeText(m_dteEndTime->time(), QStringLiteral("hh:mm:ss"));
   qCDebug(lcRemoteCfg) << "AL_IOInput_Widget: add" << start << end;
   for (const QString& e : list) qCDebug(lcRemoteCfg) << "AL_IOInput_Widget: entry" << e;
   if (checkTimeConflict(day, start, end, list)) {

@@ -607,8 +607,10 @@ void AL_MoveDetect_Widget::message(const QString& text) {
 void AL_MoveDetect_Widget::onAddTimeBtnClicked() {
   if (!m_uiBuilt) return;
   const int day = m_cbxWeekday->currentIndex() < 0 ? 0 : m_cbxWeekday->currentIndex();
-  const QString startText = m_dteStartTime->text();
-  const QString endText = m_dteEndTime->text();
+  // The spans go to the camera as they are listed: the edits' values in its
+  // form, whatever digits the edits show them in.
+  const QString startText = os::timeText(m_dteStartTime->time(), QStringLiteral("HH:mm:ss"));
+  const QString endText = os::timeText(m_dteEndTime->time(), QStringLiteral("HH:mm:ss"));
   const int start = timeValue(startText);
   const int end = timeValue(endText);
   if (start >= end) {
@@ -669,8 +671,8 @@ QString AL_MoveDetect_Widget::buildRequestText() {
   t += attr("AlarmThreshold", num(m_sldAlarmThreshold->value())) + lf;
   t += attr("NightSensitivity", num(m_sldNightSensitivity->value())) + lf;
   t += attr("NightAlarmThreshold", num(m_sldNightAlarmThreshold->value())) + lf;
-  t += attr("NightStartTime", m_dteNightStartTime->text()) + lf;
-  t += attr("NightEndTime", m_dteNightEndTime->text()) + lf;
+  t += attr("NightStartTime", os::timeText(m_dteNightStartTime->time(), QStringLiteral("hh:mm:ss"))) + lf;
+  t += attr("NightEndTime", os::timeText(m_dteNightEndTime->time(), QStringLiteral("hh:mm:ss"))) + lf;
   t += attr("DayNightSwitch", night ? "1" : "0") + QLatin1String(">") + lf;
   t += QLatin1String("<EnableTimeList>") + lf;
   for (int day = 0; day <= 7; ++day) {

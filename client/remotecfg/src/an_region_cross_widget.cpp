@@ -172,7 +172,8 @@ QStringList AL_HumanDetRegionCross_Widget::newFormElement(AL_ItemWidgetFactory* 
 QStringList AL_HumanDetRegionCross_Widget::oldFormElement(AL_ItemWidgetFactory* p, bool region) {
   int max = 2, written = 0;
   const QVector<QPoint> pts = pointsToWrite(region, &max, &written);
-  auto timeText = [](const QTimeEdit* e) { return e ? e->text() : QString(); };
+  // The device takes the edit's value in its own form, whatever the edit shows.
+  auto timeText = [](const QTimeEdit* e) { return e ? os::timeText(e->time(), QStringLiteral("hh:mm:ss")) : QString(); };
   return an::elementLines({region ? "RegionDetection" : "CrossBoundaryDetection",
                            {{"Enable", index(p->m_enableCombo)},
                             {"DetectionAttr", index(p->m_directionCombo)},

@@ -594,8 +594,8 @@ void MD_VideoCode_Widget::onSaveBtnClicked() {
   if (cap.wdr_setting) {
     wdrMode = QString::number(c.wdr->currentIndex());
     if (!cap.wdr_notime_setting && c.wdr->currentIndex() == 2) {
-      wdrStart = c.wdrStart->text();
-      wdrEnd = c.wdrEnd->text();
+      wdrStart = os::timeText(c.wdrStart->time(), QStringLiteral("hh:mm:ss"));
+      wdrEnd = os::timeText(c.wdrEnd->time(), QStringLiteral("hh:mm:ss"));
     }
   }
   if (leadingInt(v[0].frameRate) < leadingInt(v[1].frameRate)) {

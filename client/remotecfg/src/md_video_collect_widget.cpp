@@ -718,8 +718,8 @@ void MD_VideoCollect_Widget::writeCapture(MdXmlText& t, bool withIrcut) const {
     if (cap.Soft_Photoresistance_Sensitivity)
       t.attr("SoftPhotoresistanceSensitivity", c.softSensitivity->currentIndex());
     if (cap.SoftRes_Delay_Time) t.attr("SoftResDelayValue", c.softDelay->currentIndex() + 1);
-    t.attr("IrcutNightStartTime", c.nightStart->text());
-    t.attr("IrcutNightEndTime", c.nightEnd->text());
+    t.attr("IrcutNightStartTime", os::timeText(c.nightStart->time(), QStringLiteral("hh:mm:ss")));
+    t.attr("IrcutNightEndTime", os::timeText(c.nightEnd->time(), QStringLiteral("hh:mm:ss")));
     t.attr("IrcutDelayValue", c.delay->currentIndex());
     t.attr("IrcutKeepColor", "0");
   }
@@ -745,8 +745,8 @@ void MD_VideoCollect_Widget::writeAdvanced(MdXmlText& t, bool withSemiauto) cons
   t.open("DRCConfig")
       .attr("Mode", c.wdrMode->currentIndex())
       .attr("StrenthTarget", c.strength->value())
-      .attr("DRCStartTime", c.drcStart->text())
-      .attr("DRCEndTime", c.drcEnd->text())
+      .attr("DRCStartTime", os::timeText(c.drcStart->time(), QStringLiteral("hh:mm:ss")))
+      .attr("DRCEndTime", os::timeText(c.drcEnd->time(), QStringLiteral("hh:mm:ss")))
       .close();
   t.open("LDCConfig")
       .attr("enable", c.idcEnable->currentIndex())

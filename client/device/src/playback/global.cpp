@@ -70,8 +70,12 @@ void fillCommon(PlayerDevice &e, const Rec *rec) {
   e.isBindVersion = rec->isBindVersion;
   e.feature = static_cast<uint32_t>(rec->feature);
   e.lastHeartTime = rec->lastHeartTime;
-  // A low-power device's last heart beat is when it fell asleep.
-  e.sleepTime = rec->lastHeartTime;
+  // A low-power device's last heart beat is when it fell asleep (the list's
+  // own word, taken over what was found before).
+  if (rec->feature & 8u)
+    e.noteAsleep(rec->lastHeartTime);
+  else
+    e.noteAwake();
   e.devSubType = rec->devSubType;
   e.NetWorkMode = rec->NetWorkMode;
   e.online4g = rec->onlineStatus4g == 1;

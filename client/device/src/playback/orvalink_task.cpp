@@ -780,7 +780,10 @@ int OrvalinkTask::handleDeviceEvent(int loginHandle, int eventCode, const char *
       for (const PlayerDevicePtr &e : {d, l}) {
         e->passwordCorrect = true;
         // A battery camera reached by address that slept is awake: it logged in.
-        if (!isCloudPlayerDevicePtr(e)) e->feature &= ~8u;
+        if (!isCloudPlayerDevicePtr(e)) {
+          e->feature &= ~8u;
+          e->noteAwake();
+        }
         if (e->online) continue;
         e->online = true;
         if (channelLike) return 0;
@@ -813,10 +816,8 @@ int OrvalinkTask::handleDeviceEvent(int loginHandle, int eventCode, const char *
         for (const PlayerDevicePtr &e : {d, l}) {
           const bool was = e->online || !(e->feature & 8u);
           e->online = false;
-          if (!(e->feature & 8u)) {
-            e->feature |= 8u;
-            e->sleepTime = QDateTime::currentMSecsSinceEpoch();
-          }
+          e->feature |= 8u;
+          e->noteAsleep();
           if (was && !channelLike) notify(e);
         }
         return 0;

@@ -362,6 +362,15 @@ void PlayerDevice::expectPosition(const char *time, bool newStream) {
   m_soughtTime.store(at.isValid() ? at.toMSecsSinceEpoch() : 0);
 }
 
+void PlayerDevice::noteAsleep(qint64 layerTimeMs) {
+  if (layerTimeMs > 0) {
+    m_sleepTime.store(layerTimeMs);
+    return;
+  }
+  qint64 none = 0;
+  m_sleepTime.compare_exchange_strong(none, QDateTime::currentMSecsSinceEpoch());
+}
+
 int PlayerDevice::startReplay(const char *time) {
   aboutToFinish.store(false);
   m_endNoticePosted.store(false);
@@ -373,6 +382,7 @@ int PlayerDevice::startReplay(const char *time) {
     v->setStopRender(false);
   }
   const int r = OrvalinkImpl::getInstance()->startReplay(self(), time);
+  if (r == -304) noteAsleep();  // found asleep by the replay's own start
   Global::getInstance()->notifyDevStatusChange(self());
   return r;
 }
@@ -393,7 +403,9 @@ int PlayerDevice::restartReplay() {
   // are times of the day, not offsets into the record).
   if (position.load() != 0) replayTime = timeText(pictureTime());
   expectPosition(replayTime.c_str(), true);
-  return impl->startReplay(self(), replayTime.c_str());
+  const int r = impl->startReplay(self(), replayTime.c_str());
+  if (r == -304) noteAsleep();  // fell asleep while it replayed: found so now
+  return r;
 }
 
 int PlayerDevice::stopReplay() {

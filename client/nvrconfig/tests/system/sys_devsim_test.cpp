@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "suite_devsim.h"  // platform/orvalink/tests
+#include "testenv/other_digits.h"
 #include "sys_add_user_dlg.h"
 #include "sys_general_setting.h"
 #include "sys_maintain_setting.h"
@@ -361,4 +362,55 @@ TEST_F(SystemPagesDevsim, RecoveriesRestoreTheNvrsSettings) {
       EXPECT_EQ(host.takeMessage(), "Full recovery sent: the NVR restores its factory settings.");
     }
   }
+}
+
+// A stored language outside the program's four leaves Qt's dates on the
+// system's locale (the client's start sets that as the default), and under
+// one of other digits the time edits show them ("٠٧:٠٥"). The NVR gets the
+// edits' values in its own form, ASCII digits: the Time page's clock and
+// both summer-time rules, and the reboot schedule's time (they went out as
+// the edits showed them, which the NVR took for no time).
+TEST_F(SystemPagesDevsim, TimeEditsReachTheNvrInAsciiDigitsUnderALocaleOfOtherDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  QLocale::setDefault(QLocale::system());
+  const auto sent = [](int code) {
+    const std::string s = param(code);
+    return orvalink::wire::Json::parse(s.data(), s.size()).getString("text");
+  };
+
+  QSysCnfTimeSetting page(3, nullptr, &host);
+  page.onTimeConfigResponse(ask("get", 2505).c_str());
+  auto* clock = child<QDateTimeEdit>(&page, "m_dateTimeEditSystemTime");
+  clock->setDateTime(QDateTime(QDate(2026, 4, 5), QTime(6, 7, 8)));
+  ASSERT_NE(clock->text(), "2026-04-05 06:07:08") << "the edit shows ASCII digits: the case shows nothing";
+  child<QCheckBox>(&page, "m_checkBoxDST")->setChecked(true);
+  child<QLineEdit>(&page, "m_lineEditAdjust")->setText("30");
+  child<QTimeEdit>(&page, "m_StartTimeHourMinute")->setTime(QTime(2, 15));
+  child<QTimeEdit>(&page, "m_EndTimeHourMinute")->setTime(QTime(23, 45));
+  size_t before = count(2525);
+  click(&page, "m_btnSave");
+  EXPECT_EQ(handOver(&page, 2525, before), 0);
+  const std::string time = sent(2525);
+  EXPECT_NE(time.find("Time=\"2026-04-05 06:07:08\""), std::string::npos) << time;
+  EXPECT_NE(time.find(":02:15\""), std::string::npos) << time;
+  EXPECT_NE(time.find(":23:45\""), std::string::npos) << time;
+  QSysCnfTimeSetting reread(3, nullptr, &host);
+  reread.onTimeConfigResponse(ask("get", 2505).c_str());
+  EXPECT_EQ(child<QDateTimeEdit>(&reread, "m_dateTimeEditSystemTime")->date(), QDate(2026, 4, 5))
+      << "the NVR's clock did not take the time saved";
+  EXPECT_EQ(child<QTimeEdit>(&reread, "m_EndTimeHourMinute")->time(), QTime(23, 45));
+
+  QSynCnfMaintainSetting maintain(14, nullptr, &host);
+  maintain.parseMaintainConfig(ask("cmd", 3020).c_str());
+  child<QTimeEdit>(&maintain, "m_timeEditHourMinute")->setTime(QTime(4, 30));
+  before = count(3025);
+  click(&maintain, "m_btnSave");
+  EXPECT_EQ(handOver(&maintain, 3025, before), 0);
+  const std::string reboot = sent(3020);
+  EXPECT_NE(reboot.find("Time=\"04:30\""), std::string::npos) << reboot;
+}
+
+TEST(SystemPagesLocale, TimeEditsReachTheNvrInAsciiDigitsUnderEverySystemLocale) {
+  EXPECT_TRUE(testenv::passesUnderOtherDigits(
+      "SystemPagesDevsim.TimeEditsReachTheNvrInAsciiDigitsUnderALocaleOfOtherDigitsChild"));
 }

@@ -26,6 +26,8 @@
 #include "al_support.h"
 #include "core/globals.h"
 #include "dialog_support.h"
+#include "mainwindow/translators.h"
+#include "testenv/other_digits.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "widgets/push_button.h"
 
@@ -207,4 +209,76 @@ TEST_F(AlarmPagesDevsim, APartThatIsNotOneElementIsRefused) {
   EXPECT_EQ(after.find("<Other"), std::string::npos);
   EXPECT_EQ(after.find("<X/>"), std::string::npos);
   EXPECT_EQ(after.substr(0, after.find("<InputAlarm>")), before.substr(0, before.find("<InputAlarm>")));
+}
+
+// A stored language outside the program's four leaves Qt's times on the
+// system's locale (localeFor), and under one of other digits the alarm
+// pages' time edits show in them: the spans the user adds, and the motion
+// page's night times, reach the camera in ASCII digits (the input page sent
+// the spans as shown; the motion page read them as no time and refused).
+TEST_F(AlarmPagesDevsim, TheAlarmPagesTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  QLocale::setDefault(localeFor(4));
+  struct Case {
+    int page;
+    const char* stored[2];
+  } cases[] = {
+      {200, {"StartTime=\"09:00:00\"\nEndTime=\"12:00:00\"", nullptr}},
+      {201, {"StartTime=\"08:00:00\"\nEndTime=\"09:30:00\"", "NightStartTime=\"21:15:00\""}},
+  };
+  DevInfoPtr cam = camera();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    ASSERT_NE(sim->control("set-param CAMAL 800 " + *seed).find("\"ok\":true"), std::string::npos);
+    alt::MessageCatcher boxes;
+    bool selected = false, saved = false;
+    QString shown;
+    const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+      if (saved) return !rcwalk::outcomes().isEmpty();
+      if (!selectOnce(dlg, c.page, &selected)) return false;
+      if (c.page == 200) {
+        auto* page = qobject_cast<AL_IOInput_Widget*>(dlg->page(200));
+        if (!page || dlg->shownPage() != page || !page->uiBuilt()) return false;
+        page->m_cbxWeekday->setCurrentIndex(0);
+        page->m_dteStartTime->setTime(QTime(9, 0, 0));
+        page->m_dteEndTime->setTime(QTime(12, 0, 0));
+        shown = page->m_dteStartTime->text();
+        page->m_btnAdd->click();
+        saved = true;
+        page->m_btnSave->click();
+      } else {
+        auto* motion = qobject_cast<AL_MoveDetect_Widget*>(dlg->page(201));
+        if (!motion || dlg->shownPage() != motion || !motion->uiBuilt()) return false;
+        QCoreApplication::sendPostedEvents(motion);
+        motion->m_timeTable->setCurrentIndex(motion->m_timeModel->index(0, 0));
+        motion->m_btnDelete->click();
+        motion->m_cbxWeekday->setCurrentIndex(2);
+        motion->m_dteStartTime->setTime(QTime(8, 0, 0));
+        motion->m_dteEndTime->setTime(QTime(9, 30, 0));
+        motion->m_dteNightStartTime->setTime(QTime(21, 15, 0));
+        shown = motion->m_dteStartTime->text();
+        motion->m_btnAdd->click();
+        saved = true;
+        motion->m_btnSave->click();
+      }
+      return false;
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(shown.isEmpty() || shown.contains(QLatin1Char('0')))
+        << "the edits show ASCII digits: the case shows nothing (" << shown.toStdString() << ")";
+    EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"})) << boxes.shown.join(" | ").toStdString();
+    for (const char* part : c.stored) {
+      if (!part) continue;
+      std::string stored;
+      EXPECT_TRUE(waitUntil([&] {
+        stored = stored800();
+        return stored.find(part) != std::string::npos;
+      }, 5000)) << part << " not in:\n" << stored;
+    }
+  }
+}
+
+TEST(AlarmPagesLocale, TheAlarmPagesTimesReachTheCameraInAsciiDigitsUnderEverySystemLocale) {
+  EXPECT_TRUE(testenv::passesUnderOtherDigits(
+      "AlarmPagesDevsim.TheAlarmPagesTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild"));
 }

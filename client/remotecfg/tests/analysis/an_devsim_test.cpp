@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "dialog_walk.h"
+#include "mainwindow/translators.h"
+#include "testenv/other_digits.h"
 #include "devsim_suite.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
@@ -323,4 +326,45 @@ TEST_F(AnalysisPagesDevsim, TheOldFormRegionPageDoesNotWaitForTheIotAlarmsItDoes
   EXPECT_EQ(sim->received("CAMRO", "set", 1403), 1);
   EXPECT_EQ(sim->received("CAMRO", "iot", 1523), 0);
   sim->clearAnswerFaults("CAMRO");
+}
+
+// A stored language outside the program's four leaves Qt's times on the
+// system's locale (localeFor), and under one of other digits the region
+// page's alarm times show in them ("٠٦:٠٧:٠٨"): the camera gets the values
+// in ASCII digits (they went out as shown, which it took for no time).
+TEST_F(AnalysisPagesDevsim, TheRegionPagesAlarmTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  QLocale::setDefault(localeFor(4));
+  const int h = rcwalk::loginCamera(*sim, "CAMRO", "pw-an");
+  handles.push_back(h);
+  DevInfoPtr cam = addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMRO")), DEV_KIND_LOCAL, h);
+  bool selected = false, saved = false;
+  QStringList shown;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (!rcwalk::selectOnce(dlg, 252, &selected)) return false;
+    if (saved) return !dlg->page(252)->saving();
+    if (dlg->shownPage() != dlg->page(252)) return false;
+    QList<QTimeEdit*> edits = dlg->page(252)->findChildren<QTimeEdit*>();
+    if (edits.isEmpty()) return false;
+    for (QTimeEdit* e : edits) {
+      e->setTime(QTime(6, 7, 8));
+      shown << e->text();
+    }
+    QMetaObject::invokeMethod(dlg->page(252), "onSaveBtnClicked", Qt::DirectConnection);
+    saved = true;
+    return false;
+  });
+  ASSERT_TRUE(ok);
+  ASSERT_TRUE(saved);
+  ASSERT_FALSE(shown.contains("06:07:08")) << "the edits show ASCII digits: the case shows nothing";
+  const auto has = [&](const char* part) {
+    return waitUntil([&] { return sim->param("CAMRO", 1402).find(part) != std::string::npos; }, 5000);
+  };
+  EXPECT_TRUE(has("LightAudioAlarmStartTime=\"06:07:08\"")) << sim->param("CAMRO", 1402);
+  EXPECT_TRUE(has("LightAudioAlarmEndTime=\"06:07:08\"")) << sim->param("CAMRO", 1402);
+}
+
+TEST(AnalysisPagesLocale, TheRegionPagesAlarmTimesReachTheCameraInAsciiDigitsUnderEverySystemLocale) {
+  EXPECT_TRUE(testenv::passesUnderOtherDigits(
+      "AnalysisPagesDevsim.TheRegionPagesAlarmTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild"));
 }

@@ -18,6 +18,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimeEdit>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,6 +31,8 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "dialog_walk.h"
+#include "mainwindow/translators.h"
+#include "testenv/other_digits.h"
 #include "devsim_suite.h"
 #include "md_media_status_widget.h"
 #include "md_test_support.h"
@@ -261,4 +267,73 @@ TEST_F(VideoPagesDevsim, EncodePageFitsItsDialogInEveryLanguage) {
     EXPECT_TRUE(ok) << sizeIndex << ": " << seen.join(" / ").toStdString();
   }
   g_appDirPath = appDir;
+}
+
+// A stored language outside the program's four leaves Qt's times on the
+// system's locale (localeFor), and under one of other digits the encode
+// page's WDR times show in them: the camera gets them in ASCII digits (they
+// went out as shown).
+TEST_F(VideoPagesDevsim, TheWdrTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  QLocale::setDefault(localeFor(4));
+  DevInfoPtr cam = camera();
+  Messages messages;
+  bool selected = false, saved = false;
+  QString shown;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return !messages.shown.isEmpty();
+    if (!selectOnce(dlg, 302, &selected)) return false;
+    auto* page = qobject_cast<MD_VideoCode_Widget*>(dlg->page(302));
+    if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+    const auto& c = page->controls();
+    if (c.sub.bitrate->text().isEmpty() || !c.wdr || c.wdr->count() < 3) return false;
+    c.wdr->setCurrentIndex(2);  // by time
+    c.wdrStart->setTime(QTime(6, 7, 8));
+    c.wdrEnd->setTime(QTime(19, 20, 21));
+    shown = c.wdrStart->text();
+    saved = true;
+    c.saveButton->click();
+    return false;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(shown.isEmpty() || shown.contains(QLatin1Char('6')))
+      << "the edit shows ASCII digits: the case shows nothing (" << shown.toStdString() << ")";
+  std::string text;
+  EXPECT_TRUE(stored(500, "WDRStartTime=\\\"06:07:08\\\"", &text)) << messages.shown.join(" | ").toStdString() << text;
+  EXPECT_TRUE(stored(500, "WDREndTime=\\\"19:20:21\\\"", &text)) << text;
+}
+
+// The same for the capture page's IR-cut night times.
+TEST_F(VideoPagesDevsim, TheNightTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  QLocale::setDefault(localeFor(4));
+  DevInfoPtr cam = camera();
+  Messages messages;
+  bool selected = false, saved = false;
+  QString shown;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return !messages.shown.isEmpty();
+    if (!selectOnce(dlg, 300, &selected)) return false;
+    auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+    if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+    const auto& c = page->controls();
+    c.nightStart->setTime(QTime(21, 15, 0));
+    c.nightEnd->setTime(QTime(5, 45, 30));
+    shown = c.nightStart->text();
+    saved = true;
+    c.saveButton->click();
+    return false;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(shown.isEmpty() || shown.contains(QLatin1Char('1')))
+      << "the edit shows ASCII digits: the case shows nothing (" << shown.toStdString() << ")";
+  std::string text;
+  EXPECT_TRUE(stored(501, "IrcutNightStartTime=\\\"21:15:00\\\"", &text)) << messages.shown.join(" | ").toStdString() << text;
+  EXPECT_TRUE(stored(501, "IrcutNightEndTime=\\\"05:45:30\\\"", &text)) << text;
+}
+
+TEST(VideoPagesLocale, TheWdrAndNightTimesReachTheCameraInAsciiDigitsUnderEverySystemLocale) {
+  EXPECT_TRUE(testenv::passesUnderOtherDigits(
+      "VideoPagesDevsim.TheWdrTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild:"
+      "VideoPagesDevsim.TheNightTimesReachTheCameraInAsciiDigitsUnderALocaleOfOtherDigitsChild"));
 }

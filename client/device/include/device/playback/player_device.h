@@ -232,7 +232,15 @@ class PlayerDevice : public QThread,
   bool cloudOnline() const override { return cloudOnlineFlag; }
   bool loggedIn() const override;
   bool factoryRestored() const override { return factoryRestoredFlag; }
-  qint64 sleepTimeMs() const override { return sleepTime; }
+  qint64 sleepTimeMs() const override { return m_sleepTime.load(); }
+  // When the device fell asleep, as the program knows it: kept once known,
+  // until it is found awake. noteAsleep takes the layer's own time where it
+  // gives one (a device list's last heart beat of a device it calls
+  // asleep), else the time the program first found it asleep, on whatever
+  // road (a login, a replay's start or its start again): a later finding
+  // keeps the time already known.
+  void noteAsleep(qint64 layerTimeMs = 0);
+  void noteAwake() { m_sleepTime.store(0); }
   bool remindFlag() const override { return remind != 0; }
   QString dataPlanText() const override;
   void setStatusText(const QString &text) override { statusText = text; }
@@ -329,12 +337,11 @@ class PlayerDevice : public QThread,
   // pictures that arrive after the live view stopped ask for it once).
   std::atomic<bool> liveStopPosted{false};
   // The views' fields (GUI thread): the numeric cloud id as decimal text, the
-  // cloud's online flag, the factory-restored flag, when a low-power device
-  // fell asleep (ms since the epoch) and the status text the view shows.
+  // cloud's online flag, the factory-restored flag and the status text the
+  // view shows.
   std::string cloudId;
   bool cloudOnlineFlag = false;
   bool factoryRestoredFlag = false;
-  qint64 sleepTime = 0;
   QString statusText;
 
   std::mutex recordsMutex;
@@ -369,6 +376,10 @@ class PlayerDevice : public QThread,
   std::string m_systemConfigText;
   std::string m_capabilityText;
   uint64_t m_wakeCount = 0;  // under replayMutex
+  // When a low-power device fell asleep (ms since the epoch), 0 while not
+  // known asleep (noteAsleep, noteAwake; the device events' thread and the
+  // GUI thread).
+  std::atomic<qint64> m_sleepTime{0};
   std::atomic<bool> m_endNoticePosted{false};
   // The position a device replay was started at or sought to (ms since the
   // epoch), reported as the play time until the first picture of that
