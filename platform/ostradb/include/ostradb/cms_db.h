@@ -69,7 +69,12 @@ enum {
   CMS_DB_ERR_BUSY = -12,      /* another program holds the file locked (past the busy wait) */
   CMS_DB_ERR_READ_ONLY = -13, /* the file or its folder cannot be written */
   CMS_DB_ERR_NEWER = -14,     /* the file was written by a newer version of this layer */
-  CMS_DB_ERR_UNREAD = -15     /* the stored row could not be read; it is kept until the user deletes or replaces it */
+  CMS_DB_ERR_UNREAD = -15,    /* the stored row could not be read; it is kept until the user deletes or replaces it */
+  /* cms_db_init only: what is at the file's name is not a database file of
+     its own; it is left as it is, its mode included. */
+  CMS_DB_ERR_LINK = -16,      /* the name, or its -wal or -shm name, is a symbolic link */
+  CMS_DB_ERR_LINKED = -17,    /* the file, or its -wal or -shm file, has other names too (a hard link) */
+  CMS_DB_ERR_NOT_DATABASE = -18 /* the file is not an SQLite database (or not a file) */
 };
 
 /* ---- cms_db_init modes ----------------------------------------------- */
