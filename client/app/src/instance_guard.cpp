@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/log_writer.h"
 #include "os/instance_lock.h"
 #include "os/own_files.h"
 
@@ -98,7 +97,6 @@ bool InstanceGuard::listen() {
   const QString name = fileStem(m_key) + QStringLiteral(".sock");
   const auto refuse = [&](const QString& why) {
     m_listenProblem = why;
-    writeLog(0, "The single-instance socket %s is not used: %s", path.toUtf8().constData(), why.toUtf8().constData());
     return false;
   };
   int error = 0;
@@ -158,13 +156,15 @@ void InstanceGuard::release() {
   if (m_listenFd >= 0) {
     delete m_notifier;
     m_notifier = nullptr;
-    ::close(m_listenFd);
-    m_listenFd = -1;
-    // The socket it bound, by its identity: a file put at its name since stays.
+    // The socket it bound, by its identity, while it is still bound (so that
+    // its inode is not another file's yet): a file put at its name since
+    // stays.
     int error = 0;
     os::ownfiles::Fd folder = os::ownfiles::openFolder(m_folder, &error);
     if (folder.ok() && isHeld())
       os::ownfiles::actOnOwnFile(folder.get(), fileStem(m_key) + QStringLiteral(".sock"), m_socketDev, m_socketIno);
+    ::close(m_listenFd);
+    m_listenFd = -1;
   }
   m_lock->unlock();
 }

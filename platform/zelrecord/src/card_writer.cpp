@@ -70,6 +70,25 @@ bool CardWriter::openRoot(bool create) {
   return true;
 }
 
+bool CardWriter::remember(int at, const std::string& path, const std::string& name, dev_t dev, ino_t ino) {
+  forget(path);
+  const int fd = ::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != dev || st.st_ino != ino) {
+    if (fd >= 0) ::close(fd);
+    return fail("cannot write " + path + ": the file it made is no longer at its name");
+  }
+  m_made[path] = Made{dev, ino, fd};
+  return true;
+}
+
+void CardWriter::forget(const std::string& path) {
+  auto made = m_made.find(path);
+  if (made == m_made.end()) return;
+  if (made->second.fd >= 0) ::close(made->second.fd);
+  m_made.erase(made);
+}
+
 bool CardWriter::writeFile(int at, const std::string& path, const std::string& name, const std::vector<uint8_t>& data) {
   const QByteArray bytes(reinterpret_cast<const char*>(data.data()), int(data.size()));
   QString why;
@@ -81,25 +100,23 @@ bool CardWriter::writeFile(int at, const std::string& path, const std::string& n
       const std::string taken = takenBy(at, name);
       return fail("cannot write " + path + ": " + (taken.empty() ? why.toStdString() : taken));
     }
-    m_made[path] = {id.st_dev, id.st_ino};
-    return true;
+    return remember(at, path, name, id.st_dev, id.st_ino);
   }
   // A file this writer made: replaced only while it is still that file.
-  if (!own::statIn(at, q(name), &st) || !S_ISREG(st.st_mode) || st.st_dev != made->second.first ||
-      st.st_ino != made->second.second)
+  if (!own::statIn(at, q(name), &st) || !S_ISREG(st.st_mode) || st.st_dev != made->second.dev ||
+      st.st_ino != made->second.ino)
     return fail("cannot write " + path + ": it is no longer the file this writer made; what is there is left as it is");
   if (!own::replacePlainFile(at, q(name), q("." + name + ".tmp"), bytes, &why))
     return fail("cannot write " + path + ": " + why.toStdString());
   if (!own::statIn(at, q(name), &st)) return fail("cannot write " + path + ": it is gone");
-  made->second = {st.st_dev, st.st_ino};
-  return true;
+  return remember(at, path, name, st.st_dev, st.st_ino);
 }
 
 bool CardWriter::removeOwnFile(int at, const std::string& path, const std::string& name) {
   auto made = m_made.find(path);
   if (made == m_made.end()) return fail("cannot remove " + path + ": this writer did not make it");
-  const own::OwnAct act = own::actOnOwnFile(at, q(name), made->second.first, made->second.second);
-  m_made.erase(made);
+  const own::OwnAct act = own::actOnOwnFile(at, q(name), made->second.dev, made->second.ino);
+  forget(path);
   if (act.result == own::OwnAct::Done || act.result == own::OwnAct::Absent) return true;
   return fail("cannot remove " + path + ": " + act.why.toStdString());
 }
@@ -115,6 +132,8 @@ CardWriter::~CardWriter() {
     if (c.dirFd >= 0) ::close(c.dirFd);
   }
   if (m_rootFd >= 0) ::close(m_rootFd);
+  for (auto& made : m_made)
+    if (made.second.fd >= 0) ::close(made.second.fd);
 }
 
 bool CardWriter::fail(const std::string& message) {
@@ -180,7 +199,7 @@ bool CardWriter::beginSegment(int channel, int videoCodec, int audioCodec, uint1
     const std::string taken = takenBy(ch.dirFd, name);
     return fail("cannot create " + path + ": " + (taken.empty() ? made.why.toStdString() : taken));
   }
-  m_made[path] = {made.st.st_dev, made.st.st_ino};
+  if (!remember(ch.dirFd, path, name, made.st.st_dev, made.st.st_ino)) return false;
   const int fd = ::dup(made.fd.get());
   ch.frameFile = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!ch.frameFile) {
@@ -260,6 +279,10 @@ bool CardWriter::endSegment(int channel) {
         !removeOwnFile(ch.dirFd, keyPath, keyIndexName(s.fileNo)))
       return false;
     ch.segments.pop_back();
+  } else {
+    // A closed segment's files are not touched again.
+    forget(channelDir(channel) + "/" + frameFileName(s.fileNo));
+    forget(keyPath);
   }
   return writeTable(channel);
 }

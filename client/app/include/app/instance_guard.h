@@ -64,7 +64,7 @@ class InstanceGuard : public QObject {
   // holder (a socket of ours of one name) is removed first, through the
   // folder's descriptor and by its identity; anything else at the name (a
   // user's file, a link) stays, and listen() is false with listenProblem()
-  // saying what is there (written to the log too). The socket is bound new
+  // saying what is there. The socket is bound new
   // (a bind never replaces a name). False when listening fails; the guard
   // is kept then.
   bool listen();

@@ -99,8 +99,19 @@ class CardWriter {
   // A file this writer made, removed while it is still that file.
   bool removeOwnFile(int at, const std::string& path, const std::string& name);
 
-  // The files this writer made, by path: their device and inode.
-  std::map<std::string, std::pair<dev_t, ino_t>> m_made;
+  // The files this writer made and may rewrite or remove, by path: their
+  // device and inode, and a descriptor held on each (O_PATH), so that its
+  // inode is not given to another file while the writer knows it by it.
+  struct Made {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int fd = -1;
+  };
+  // Remembers the file name of the folder at as path, when it is the file
+  // of identity id (st_dev, st_ino) that was made.
+  bool remember(int at, const std::string& path, const std::string& name, dev_t dev, ino_t ino);
+  void forget(const std::string& path);
+  std::map<std::string, Made> m_made;
   int m_rootFd = -1;
 
   std::string m_root;
