@@ -4,7 +4,11 @@
 // IoT token pair), reached through the cms_db_* functions below.
 //
 // Storage: one SQLite file (WAL mode, created with mode 0600), opened once per
-// process with cms_db_init. Every call runs in one transaction: it is done
+// process with cms_db_init. The file is opened only as a plain file of one
+// name (never through a link, nor with a link at its -wal or -shm name); a
+// file others may read is narrowed to its owner only once it opened as this
+// layer's database. Anything else at the name is left as it is, its mode
+// included (CMS_DB_ERR_LINK, CMS_DB_ERR_LINKED, CMS_DB_ERR_NOT_DATABASE). Every call runs in one transaction: it is done
 // whole or not at all, also when the process dies half-way. Rows keep the
 // exact byte layout of the structs below; rows of one owner come back in the
 // order they were first stored (a replaced row keeps its place).
