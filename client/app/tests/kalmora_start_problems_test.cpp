@@ -1242,6 +1242,18 @@ TEST_F(KalmoraStartProblemsTest, EveryStartRefusalAndQuestionSpeaksTheLanguageOf
        }, false, kStartFailedExitCode, [&] {
          return QStringList{startFailedTitle() + ": " + lockFileProblemText(lockFile, systemError(ELOOP))};
        }, true, false, false},
+      {"lock file a user's file", true, [&] {
+         EXPECT_TRUE(writeFileBytes(lockFile, "Dear user,\nkeep this.\n"));
+         return env("ok");
+       }, false, kStartFailedExitCode, [&] {
+         return QStringList{startFailedTitle() + ": " + lockFileProblemText(lockFile, systemError(EEXIST))};
+       }, true, false, false},
+      {"lock folder open to others", false, [&] {
+         EXPECT_EQ(::chmod(locks.path().c_str(), 0755), 0);
+         return env("ok");
+       }, false, kStartFailedExitCode, [&] {
+         return QStringList{startFailedTitle() + ": " + lockFolderProblemText(locks.qpath(), "other users have access to it")};
+       }, true, false, false},
       {"already running, declined", true, [&] {
          first = start(env("ok"));
          EXPECT_TRUE(waitRunning(first)) << err.toStdString();
@@ -1283,6 +1295,7 @@ TEST_F(KalmoraStartProblemsTest, EveryStartRefusalAndQuestionSpeaksTheLanguageOf
     for (int language = 0; language <= kLastLanguage; ++language) {
       SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(language));
       ::chmod(homePath.toUtf8().constData(), 0700);
+      ::chmod(locks.path().c_str(), 0700);
       again();
       held.reset();
       first = nullptr;
