@@ -20,7 +20,11 @@ int LogGetLevel();
 QString LogGetPath();
 void LogPrint(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Appends length bytes and CR LF to path; the byte count of the last write
-// (2 after a complete line), or 0 when the file could not be opened.
+// (2 after a complete line), or 0 when the file could not be opened. Never
+// through a link: what is at path and is not a plain file of one name (a
+// link, a hard link of another file, a folder, a FIFO) stays as it is, and
+// the lines go to a new file at the first free name beside it
+// ("<name>_2.log", ...), said once on standard error.
 int LogWriteFile(const char* path, const char* data, int length);
 
 // Housekeeping of the log folder `dir` (created when missing): removes its

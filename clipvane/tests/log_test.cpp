@@ -3,8 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <thread>
 
 #include "log.h"
@@ -140,4 +145,56 @@ TEST(LogCleanUp, CreatesTheFolderAndNeverFollowsLinks) {
   ASSERT_TRUE(QFile::link(outside, linked));
   CleanLogDir(linked + "/");
   EXPECT_TRUE(QFile::exists(outside + "/keep.txt"));
+}
+
+// What is at the day's log name and is not a log file of the tool's own
+// stays as it is (a user's file behind it unchanged, nothing made behind a
+// dangling link); the lines go to the first free name beside it, said once.
+TEST_F(LogWriter, WhatIsAtTheDaysNameAndIsNotALogOfItsOwnStays) {
+  const QString user = QDir(dir.path()).filePath("letter.txt");
+  const QString nowhere = QDir(dir.path()).filePath("nowhere.txt");
+  const QByteArray letter = "Dear user\n";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to a user's file", [&] { ASSERT_TRUE(QFile::link(user, path)); }},
+      {"a dangling link", [&] { ASSERT_TRUE(QFile::link(nowhere, path)); }},
+      {"a hard link of a user's file", [&] { ASSERT_EQ(::link(user.toUtf8().constData(), path.toUtf8().constData()), 0); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.toUtf8().constData(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& n : QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+      ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(n)));
+    {
+      QFile f(user);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(letter);
+    }
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.toUtf8().constData(), &before), 0);
+    // A new writer's run: the day's log named as at a start.
+    LogInit(2, path.toUtf8().constData());
+    ::testing::internal::CaptureStderr();
+    LogPrint(LOG_LEVEL_DEBUG, "first");
+    LogPrint(LOG_LEVEL_DEBUG, "second");
+    const std::string told = ::testing::internal::GetCapturedStderr();
+
+    const QString free = QDir(dir.path()).filePath("day_2.log");
+    EXPECT_NE(told.find(path.toStdString()), std::string::npos) << told;
+    EXPECT_NE(told.find(free.toStdString()), std::string::npos) << told;
+    EXPECT_EQ(told.find("clipvane:"), told.rfind("clipvane:")) << "told more than once: " << told;
+    QFile f(free);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(" [DEBUG][05/03 14:07:09.042]first\r\n [DEBUG][05/03 14:07:09.042]second\r\n"));
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.toUtf8().constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "what was at the name was replaced";
+    QFile u(user);
+    ASSERT_TRUE(u.open(QIODevice::ReadOnly));
+    EXPECT_EQ(u.readAll(), letter) << "the user's file was written";
+    EXPECT_FALSE(QFileInfo::exists(nowhere)) << "a file was made behind the link";
+  }
 }

@@ -547,7 +547,11 @@ TEST_F(KalwatchTest, ALockFileThatCannotBeMadeEndsTheWatchdogSayingWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.lockDir == dir_ + "/lock") ASSERT_TRUE(std::filesystem::create_directories(c.named + ".lock"));
+    if (c.lockDir == dir_ + "/lock") {
+      ASSERT_TRUE(std::filesystem::create_directories(c.named + ".lock"));
+      // The lock folder itself as the programs make it: no one else enters it.
+      ASSERT_EQ(::chmod(c.lockDir.c_str(), 0700), 0);
+    }
     const std::string err = dir_ + "/stderr.txt";
     ::setenv("KALMORA_LOCK_DIR", c.lockDir.c_str(), 1);
     const int rc = std::system(("timeout 20 '" + dir_ + "/kalwatch' Kalmora > /dev/null 2> '" + err + "'").c_str());

@@ -5,13 +5,16 @@
 
 #include <QDateTime>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "core/log_writer.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 
 std::atomic<bool> g_localAccountLogin{false};
@@ -392,15 +395,29 @@ int ClientConfig::startWithNewDatabase(std::string* keptAs) {
     cms_db_uninit();
     // The old file is kept beside the new one, never removed: it may still
     // be read by a newer version or repaired.
-    const std::string stamp =
-        os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
-    std::string kept = m_dbPath + ".old-" + stamp;
-    for (int n = 2; ::access(kept.c_str(), F_OK) == 0; ++n) kept = m_dbPath + ".old-" + stamp + "-" + std::to_string(n);
-    if (::rename(m_dbPath.c_str(), kept.c_str()) != 0) return -1;
-    for (const char* side : {"-wal", "-shm"}) {
-      const std::string from = m_dbPath + side;
-      if (::access(from.c_str(), F_OK) == 0) ::rename(from.c_str(), (kept + side).c_str());
+    // Moved within the data root by its descriptor, to a name that is free:
+    // a rename that never replaces what is at a name (RENAME_NOREPLACE).
+    const QString stamp = os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd-HHmmss"));
+    const size_t slash = m_dbPath.rfind('/');
+    const QString name = QString::fromStdString(m_dbPath.substr(slash + 1));
+    int error = 0;
+    const os::ownfiles::Fd root = os::ownfiles::openFolder(QString::fromStdString(m_dbPath.substr(0, slash)), &error);
+    if (!root.ok()) return -1;
+    QString keptName;
+    for (int n = 1; n < 1000 && keptName.isEmpty(); ++n) {
+      const QString candidate = name + QStringLiteral(".old-") + stamp + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+      if (os::ownfiles::moveNoReplace(root.get(), name, root.get(), candidate))
+        keptName = candidate;
+      else if (errno != EEXIST)
+        return -1;
     }
+    if (keptName.isEmpty()) return -1;
+    for (const char* side : {"-wal", "-shm"}) {
+      struct stat st {};
+      if (os::ownfiles::statIn(root.get(), name + QLatin1String(side), &st))
+        os::ownfiles::moveNoReplace(root.get(), name + QLatin1String(side), root.get(), keptName + QLatin1String(side));
+    }
+    const std::string kept = m_dbPath.substr(0, slash + 1) + keptName.toStdString();
     if (keptAs) *keptAs = kept;
     writeLog(0, "The database was kept as %s; a new one is made.", kept.c_str());
   }

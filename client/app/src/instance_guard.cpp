@@ -1,14 +1,21 @@
 #include "app/instance_guard.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "os/instance_lock.h"
+#include "os/own_files.h"
 
 namespace {
 
@@ -85,30 +92,98 @@ bool InstanceGuard::listen() {
   if (!isHeld()) return false;
   const QString path = serverPath();
   if (path.isEmpty()) return false;
-  if (!m_server) {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceGuard::onNewConnection);
+  if (m_listenFd >= 0) return true;
+  m_listenProblem.clear();
+  const QString name = fileStem(m_key) + QStringLiteral(".sock");
+  const auto refuse = [&](const QString& why) {
+    m_listenProblem = why;
+    return false;
+  };
+  int error = 0;
+  os::ownfiles::Fd folder = os::ownfiles::openFolder(m_folder, &error);
+  if (!folder.ok()) return refuse(os::ownfiles::errorText(error));
+  // Only the holder of the guard gets here, so a socket of ours at the name
+  // is one an ended holder left. Whatever else is there is not ours.
+  struct stat st {};
+  if (os::ownfiles::statIn(folder.get(), name, &st)) {
+    if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)
+      return refuse(QStringLiteral("a %1 that is not the program's is at its name; it is left as it is")
+                        .arg(os::ownfiles::kindOf(st.st_mode)));
+    const os::ownfiles::OwnAct gone = os::ownfiles::actOnOwnFile(folder.get(), name, st.st_dev, st.st_ino);
+    if (gone.result == os::ownfiles::OwnAct::NotOurs)
+      return refuse(QStringLiteral("another file took its name; it is left as it is"));
+    if (gone.result == os::ownfiles::OwnAct::Failed)
+      return refuse(QStringLiteral("the socket an earlier run left cannot be removed: %1").arg(gone.why));
   }
-  if (m_server->isListening()) return true;
-  // Only the holder of the guard gets here, so a socket file is a leftover.
-  QLocalServer::removeServer(path);
-  return m_server->listen(path);
+  const QByteArray native = path.toLocal8Bit();
+  sockaddr_un addr{};
+  if (native.size() >= static_cast<int>(sizeof addr.sun_path)) return refuse(QStringLiteral("its path is too long"));
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, native.constData(), static_cast<size_t>(native.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return refuse(os::ownfiles::errorText(errno));
+  // A bind makes a new name and never replaces one (EADDRINUSE).
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    const int bindError = errno;
+    ::close(fd);
+    return refuse(os::ownfiles::errorText(bindError));
+  }
+  struct stat made {};
+  if (!os::ownfiles::statIn(folder.get(), name, &made) || !S_ISSOCK(made.st_mode)) {
+    ::close(fd);
+    return refuse(QStringLiteral("the socket it bound is gone"));
+  }
+  m_socketDev = made.st_dev;
+  m_socketIno = made.st_ino;
+  // Only its user may connect (the lock folder is private to the user as a
+  // rule; the data root it falls back to may not be).
+  if (::fchmodat(folder.get(), name.toLocal8Bit().constData(), S_IRWXU, 0) != 0 ||
+      ::listen(fd, 16) != 0) {
+    const int listenError = errno;
+    ::close(fd);
+    os::ownfiles::actOnOwnFile(folder.get(), name, m_socketDev, m_socketIno);
+    return refuse(os::ownfiles::errorText(listenError));
+  }
+  m_listenFd = fd;
+  m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+  connect(m_notifier, &QSocketNotifier::activated, this, &InstanceGuard::onNewConnection);
+  return true;
 }
 
-bool InstanceGuard::isListening() const { return m_server && m_server->isListening(); }
+bool InstanceGuard::isListening() const { return m_listenFd >= 0; }
 
 void InstanceGuard::release() {
-  if (m_server) {
-    const bool wasListening = m_server->isListening();
-    m_server->close();
-    if (wasListening && isHeld()) QFile::remove(serverPath());
+  if (m_listenFd >= 0) {
+    delete m_notifier;
+    m_notifier = nullptr;
+    // The socket it bound, by its identity, while it is still bound (so that
+    // its inode is not another file's yet): a file put at its name since
+    // stays.
+    int error = 0;
+    os::ownfiles::Fd folder = os::ownfiles::openFolder(m_folder, &error);
+    if (folder.ok() && isHeld())
+      os::ownfiles::actOnOwnFile(folder.get(), fileStem(m_key) + QStringLiteral(".sock"), m_socketDev, m_socketIno);
+    ::close(m_listenFd);
+    m_listenFd = -1;
   }
   m_lock->unlock();
 }
 
 void InstanceGuard::onNewConnection() {
-  while (QLocalSocket* socket = m_server->nextPendingConnection()) handleSocket(socket);
+  for (;;) {
+    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      return;  // none waiting (EAGAIN), or the peer went first
+    }
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+      ::close(fd);
+      delete socket;
+      continue;
+    }
+    handleSocket(socket);
+  }
 }
 
 void InstanceGuard::handleSocket(QLocalSocket* socket) {

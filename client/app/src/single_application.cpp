@@ -24,6 +24,7 @@
 #include "app/instance_guard.h"
 #include "app/start_problems.h"
 #include "core/globals.h"
+#include "core/log_writer.h"
 #include "core/module_signal_ctrl.h"
 #include "os/data_root.h"
 #include "os/process.h"
@@ -193,7 +194,11 @@ SingleApplication::SingleApplication(int& argc, char** argv, std::unique_ptr<Ins
     }
   }
 
-  d->guard->listen();
+  // Without its socket the instance runs on; a later start cannot reach it
+  // and says the program is running already.
+  if (!d->guard->listen() && !d->guard->listenProblem().isEmpty())
+    writeLog(0, "The single-instance socket %s is not used: %s", d->guard->serverPath().toUtf8().constData(),
+             d->guard->listenProblem().toUtf8().constData());
   connect(d->guard.get(), &InstanceGuard::showUp, this, &SingleApplication::slotConnectionEstablished);
   connect(d->guard.get(), &InstanceGuard::quitRequested, this, &SingleApplication::slotQuitRequested);
 

@@ -219,6 +219,19 @@ void refuseStart(int& argc, char** argv, const std::function<QString()>& text) {
   std::exit(kStartFailedExitCode);
 }
 
+// The name among the database's own and its -wal and -shm names that is
+// what the layer told (a link, or a file of other names too), as it is now;
+// the database's name when none is.
+static QString nameAtFault(int error, const QString& path) {
+  for (const char* side : {"", "-wal", "-shm"}) {
+    const QString name = path + QLatin1String(side);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(name).constData(), &st) != 0) continue;
+    if (error == CMS_DB_ERR_LINK ? S_ISLNK(st.st_mode) : (S_ISREG(st.st_mode) && st.st_nlink > 1)) return name;
+  }
+  return path;
+}
+
 QString databaseProblemText(int error, const QString& path) {
   // The database layer reports a disk that cannot take its writes as an I/O
   // error: a full disk is named, since freeing space is the remedy.
@@ -244,6 +257,21 @@ QString databaseProblemText(int error, const QString& path) {
       return tr("The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the "
                 "size of files).\n"
                 "Check the disk that holds it, then choose Retry.")
+          .arg(path);
+    case CMS_DB_ERR_LINK:
+      return tr("The database %1 cannot be opened: %2 is a symbolic link. It is left as it is, and so is what it "
+                "leads to.\n"
+                "Put the database itself in place of the link (or remove the link), then choose Retry.")
+          .arg(path, nameAtFault(error, path));
+    case CMS_DB_ERR_LINKED:
+      return tr("The database %1 cannot be opened: %2 has other names too (a hard link of another file). It is left "
+                "as it is.\n"
+                "Put a copy of its own in its place (or remove the other names), then choose Retry.")
+          .arg(path, nameAtFault(error, path));
+    case CMS_DB_ERR_NOT_DATABASE:
+      return tr("The file %1 is not a database of the program. It is left as it is.\n"
+                "Move it away (the program then starts with a new database) or put the database in its place, then "
+                "choose Retry.")
           .arg(path);
     case CMS_DB_ERR_NEWER:
       return tr("The database %1 was written by a newer version of the program and cannot be read by this one.\n"

@@ -6,10 +6,12 @@
 #include <QSignalSpy>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <thread>
 
@@ -127,6 +129,58 @@ TEST_F(InstanceGuardPair, ASocketLeftByAnEndedHolderIsReplaced) {
   first.release();
   EXPECT_FALSE(QFile::exists(first.serverPath()));
   EXPECT_FALSE(first.isHeld());
+}
+
+
+// What is at the socket's name and is not a socket an ended holder left
+// stays as it is: the holder does not listen and says what is there; a file
+// put at the name while it listened stays at its release.
+TEST_F(InstanceGuardPair, WhatIsAtTheSocketsNameAndIsNotOursStays) {
+  const QString user = dir.qpath() + "/letter.txt";
+  const QByteArray letter = "Dear user,\nkeep this.\n";
+  const QString sock = first.serverPath();
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* told;
+  } cases[] = {
+      {"a user's file", [&] { ASSERT_TRUE(writeFileBytes(sock, letter)); }, "a file that is not the program's"},
+      {"a link to a user's file", [&] { ASSERT_TRUE(QFile::link(user, sock)); }, "a link that is not the program's"},
+      {"a dangling link", [&] { ASSERT_TRUE(QFile::link(dir.qpath() + "/nowhere", sock)); },
+       "a link that is not the program's"},
+      {"a hard link of a user's file", [&] {
+         ASSERT_EQ(::link(user.toUtf8().constData(), sock.toUtf8().constData()), 0);
+       }, "a file that is not the program's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    first.release();
+    ::unlink(sock.toUtf8().constData());
+    ASSERT_TRUE(writeFileBytes(user, letter));
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(sock.toUtf8().constData(), &before), 0);
+    ASSERT_TRUE(first.tryAcquire());
+    EXPECT_FALSE(first.listen());
+    EXPECT_FALSE(first.isListening());
+    EXPECT_TRUE(first.listenProblem().contains(c.told)) << first.listenProblem().toStdString();
+    EXPECT_FALSE(second.contactRunning(100));
+    first.release();
+    struct stat after {};
+    ASSERT_EQ(::lstat(sock.toUtf8().constData(), &after), 0) << "what was at the name was removed";
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(readFileBytes(user) == letter) << "the user's file was written";
+  }
+
+  // Listening, then a user's file in place of the socket: kept at release.
+  first.release();
+  ::unlink(sock.toUtf8().constData());
+  ASSERT_TRUE(first.tryAcquire());
+  ASSERT_TRUE(first.listen()) << first.listenProblem().toStdString();
+  ASSERT_EQ(::unlink(sock.toUtf8().constData()), 0);
+  ASSERT_TRUE(writeFileBytes(sock, letter));
+  first.release();
+  EXPECT_TRUE(readFileBytes(sock) == letter) << "the file put at the socket's name went at release";
 }
 
 }  // namespace

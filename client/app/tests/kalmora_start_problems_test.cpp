@@ -418,6 +418,77 @@ TEST_F(KalmoraStartProblemsTest, ADatabaseThatCannotBeOpenedIsToldAndLeftAlone) 
   }
 }
 
+// What is at the database's name (or its -wal or -shm name) and is not a
+// database file of the program's own: the start says what is there, and
+// quitting leaves it as it was, mode included, and so is the user's file
+// behind it.
+TEST_F(KalmoraStartProblemsTest, WhatIsAtTheDatabasesNamesIsToldAndLeftAsItWas) {
+  TempDir elsewhere;
+  const QString notes = elsewhere.qpath() + "/notes.txt";
+  const QByteArray letter = "Dear user,\nthe camera code is in the drawer.\n";
+  struct Case {
+    const char* name;
+    int error;
+    std::function<void(const std::string& dbPath)> make;
+  } cases[] = {
+      {"a link to a user's file", CMS_DB_ERR_LINK,
+       [&](const std::string& dbPath) {
+         ASSERT_EQ(::unlink(dbPath.c_str()), 0);
+         ASSERT_TRUE(QFile::link(notes, QString::fromStdString(dbPath)));
+       }},
+      {"a hard link of a user's file", CMS_DB_ERR_LINKED,
+       [&](const std::string& dbPath) {
+         ASSERT_EQ(::unlink(dbPath.c_str()), 0);
+         ASSERT_EQ(::link(notes.toUtf8().constData(), dbPath.c_str()), 0);
+       }},
+      {"a user's file", CMS_DB_ERR_NOT_DATABASE,
+       [&](const std::string& dbPath) {
+         ASSERT_EQ(::unlink(dbPath.c_str()), 0);
+         ASSERT_TRUE(writeFileBytes(QString::fromStdString(dbPath), letter + QByteArray(200, '.')));
+         ASSERT_EQ(::chmod(dbPath.c_str(), 0644), 0);
+       }},
+      {"links at -wal and -shm", CMS_DB_ERR_LINK,
+       [&](const std::string& dbPath) {
+         ASSERT_TRUE(QFile::link(notes, QString::fromStdString(dbPath + "-wal")));
+         ASSERT_TRUE(QFile::link(elsewhere.qpath() + "/nowhere", QString::fromStdString(dbPath + "-shm")));
+       }},
+      {"a link at -shm", CMS_DB_ERR_LINK,
+       [&](const std::string& dbPath) {
+         ASSERT_TRUE(QFile::link(notes, QString::fromStdString(dbPath + "-shm")));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    again();
+    storeUsersRecord(true);
+    ASSERT_TRUE(writeFileBytes(notes, letter));
+    ASSERT_EQ(::chmod(notes.toUtf8().constData(), 0644), 0);
+    c.make(db());
+    const QString path = QString::fromStdString(db());
+    struct stat before {};
+    ASSERT_EQ(::lstat(db().c_str(), &before), 0);
+    const QByteArray bytes = S_ISREG(before.st_mode) ? readFileBytes(path) : QByteArray();
+
+    QProcess* p = start(env("quit"));
+    EXPECT_EQ(waitExit(p), kStartFailedExitCode) << err.toStdString();
+    EXPECT_FALSE(out.contains("running")) << out.toStdString();
+    const QString told = databaseProblemText(c.error, path);
+    EXPECT_TRUE(err.contains(told.toUtf8())) << "expected: " << told.toStdString() << "\ngot: " << err.toStdString();
+    EXPECT_FALSE(err.contains("read-only")) << err.toStdString();
+    EXPECT_EQ(shotsTaken(QString::fromLatin1(c.name).replace(' ', '-')), 1);
+    EXPECT_TRUE(readFileBytes(notes) == letter) << "the user's file was written";
+    struct stat userSt {};
+    ASSERT_EQ(::stat(notes.toUtf8().constData(), &userSt), 0);
+    EXPECT_EQ(userSt.st_mode & 0777, 0644u) << "the user's file's mode was changed";
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.qpath() + "/nowhere")) << "a file was made behind a dangling link";
+    struct stat after {};
+    ASSERT_EQ(::lstat(db().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "what was at the database's name was replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode) << "the mode of what is at the database's name was changed";
+    if (S_ISREG(before.st_mode)) EXPECT_TRUE(readFileBytes(path) == bytes) << "the file at the name was written";
+  }
+}
+
 // A database another program holds locked at start (a backup, sqlite3): the
 // start says so and tries again when asked; once the lock is gone it runs on
 // the stored record, and the record stays as the user stored it.
@@ -1171,6 +1242,18 @@ TEST_F(KalmoraStartProblemsTest, EveryStartRefusalAndQuestionSpeaksTheLanguageOf
        }, false, kStartFailedExitCode, [&] {
          return QStringList{startFailedTitle() + ": " + lockFileProblemText(lockFile, systemError(ELOOP))};
        }, true, false, false},
+      {"lock file a user's file", true, [&] {
+         EXPECT_TRUE(writeFileBytes(lockFile, "Dear user,\nkeep this.\n"));
+         return env("ok");
+       }, false, kStartFailedExitCode, [&] {
+         return QStringList{startFailedTitle() + ": " + lockFileProblemText(lockFile, systemError(EEXIST))};
+       }, true, false, false},
+      {"lock folder open to others", false, [&] {
+         EXPECT_EQ(::chmod(locks.path().c_str(), 0755), 0);
+         return env("ok");
+       }, false, kStartFailedExitCode, [&] {
+         return QStringList{startFailedTitle() + ": " + lockFolderProblemText(locks.qpath(), "other users have access to it")};
+       }, true, false, false},
       {"already running, declined", true, [&] {
          first = start(env("ok"));
          EXPECT_TRUE(waitRunning(first)) << err.toStdString();
@@ -1212,6 +1295,7 @@ TEST_F(KalmoraStartProblemsTest, EveryStartRefusalAndQuestionSpeaksTheLanguageOf
     for (int language = 0; language <= kLastLanguage; ++language) {
       SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(language));
       ::chmod(homePath.toUtf8().constData(), 0700);
+      ::chmod(locks.path().c_str(), 0700);
       again();
       held.reset();
       first = nullptr;

@@ -4,12 +4,21 @@
 // A maker's package ("ZELFMW22", tag 4 listing devsim's identifier of that
 // model, ZEL_<model>_FS) or a "FIRMWARE88" file with that identifier as its
 // model text; either carries devsim's marker line with the version.
-#include <cstdio>
+//
+// OUT is made new at exactly that name (published with a rename that
+// replaces nothing): whatever is there already (a user's file, a link, an
+// earlier package) is left as it is and the tool says so and fails.
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "firmware_fixtures.h"
+#include "os/own_files.h"
 
 int main(int argc, char **argv) {
   std::string model = "IPC-SIM", version = "V2.0.0", kind = "zel", out;
@@ -32,9 +41,26 @@ int main(int argc, char **argv) {
   for (char c : model) id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   id += "_FS";
   const QByteArray bytes = kind == "zel" ? batchtest::zelPackage(id, version) : batchtest::firmware88(id, version);
-  QFile f(QString::fromLocal8Bit(out.c_str()));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
-    std::fprintf(stderr, "cannot write %s\n", out.c_str());
+  namespace own = os::ownfiles;
+  const QFileInfo target(QString::fromLocal8Bit(out.c_str()));
+  const QString name = target.fileName();
+  int error = 0;
+  const own::Fd folder = own::openFolder(target.path(), &error);
+  if (!folder.ok()) {
+    std::fprintf(stderr, "cannot write %s: its folder cannot be opened: %s\n", out.c_str(),
+                 own::errorText(error).toLocal8Bit().constData());
+    return 1;
+  }
+  QString why;
+  const QString got =
+      name.isEmpty() ? QString() : own::publishNew(folder.get(), [&](int n) { return n == 1 ? name : QString(); }, bytes, &why);
+  if (got.isEmpty()) {
+    struct stat st {};
+    if (!name.isEmpty() && own::statIn(folder.get(), name, &st))
+      std::fprintf(stderr, "cannot write %s: a %s is at that name; it is left as it is (name another file)\n",
+                   out.c_str(), own::kindOf(st.st_mode).toLocal8Bit().constData());
+    else
+      std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), why.toLocal8Bit().constData());
     return 1;
   }
   std::printf("%s: %s package for %s (%s), %d bytes\n", out.c_str(), kind.c_str(), model.c_str(), id.c_str(),

@@ -1,6 +1,7 @@
-// The playback module's database is made its user's only when the module
-// takes its application folder; what is not the program's database at that
-// name keeps its mode.
+// The playback module takes its application folder without touching the
+// mode of what is at the database's name: the database layer narrows the
+// file once it opened as its database, and a user's file there (plain, a
+// link's target, hard-linked) keeps its mode.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ unsigned modeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 01000u;
 }
 
-TEST(DatabaseMode, OnlyTheProgramsOwnDatabaseBecomesPrivate) {
+TEST(DatabaseMode, WhatIsAtTheDatabasesNameKeepsItsMode) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string root = dir.path().toStdString();
@@ -39,7 +40,7 @@ TEST(DatabaseMode, OnlyTheProgramsOwnDatabaseBecomesPrivate) {
     Thing thing;
     unsigned after;  // the mode of the file at (or behind) the name afterwards
   } cases[] = {
-      {"the program's database", OwnFile, 0600u},
+      {"a user's file that is no database", OwnFile, 0644u},
       {"a link to a user's file", Link, 0644u},
       {"a user's file hard-linked at the name", HardLink, 0644u},
   };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,16 @@ bool isOwnFileName(const char* name) {
   return false;
 }
 
+// The database and its -wal and -shm files: their mode is the database
+// layer's, which narrows the file only once it opened as its database (a
+// user's file put at the name keeps its mode).
+bool isDatabaseName(const char* name) {
+  static const char* const kNames[] = {"kalmora.db", "kalmora.db-wal", "kalmora.db-shm"};
+  for (const char* n : kNames)
+    if (::strcasecmp(name, n) == 0) return true;
+  return false;
+}
+
 // Takes group and other access away from one entry of the folder at that is
 // the user's own: a folder, or a plain file of one name only (a user's file
 // hard-linked into the root keeps its mode). The mode is set through a
@@ -205,7 +216,7 @@ bool makeDataRootPrivate(const std::string& root) {
   const int listing = ::dup(fd);
   if (DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr) {
     while (dirent* e = ::readdir(dir))
-      if (isOwnFileName(e->d_name)) keepToOwner(fd, e->d_name, false);
+      if (isOwnFileName(e->d_name) && !isDatabaseName(e->d_name)) keepToOwner(fd, e->d_name, false);
     ::closedir(dir);
   } else if (listing >= 0) {
     ::close(listing);

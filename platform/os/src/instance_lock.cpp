@@ -45,6 +45,51 @@ std::string makeFolder(const std::string& dir, bool requireNoOthers) {
   return folderProblem(dir, requireNoOthers);
 }
 
+// A lock file an earlier run of a program left (or a holder writes now): a
+// plain file of one name, ours, that holds no more than a pid and a line
+// end. Anything else at the name is a user's file, or not a file, and stays.
+bool earlierLockFile(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid() ||
+      st.st_size > 32)
+    return false;
+  char buf[40] = {0};
+  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+  if (n < 0 || n != st.st_size) return false;
+  ssize_t digits = 0;
+  while (digits < n && buf[digits] >= '0' && buf[digits] <= '9') ++digits;
+  return digits == n || (digits + 1 == n && buf[digits] == '\n');
+}
+
+// The lock file at path, for flock: made new (O_EXCL, never through a link),
+// or an earlier one of ours (earlierLockFile). -1 with *error: ELOOP for a
+// link, EISDIR for a folder, EEXIST for anything else that is not a lock
+// file of ours, or what open said.
+int openLockFile(const std::string& path, bool create, int* error) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (create) {
+      const int fresh = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (fresh >= 0) return fresh;
+      if (errno != EEXIST) {
+        *error = errno;
+        return -1;
+      }
+    }
+    // O_NONBLOCK: a FIFO at the name is not waited on.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+      *error = errno;
+      if (errno == ENOENT && create) continue;  // gone meanwhile: made anew
+      return -1;
+    }
+    if (earlierLockFile(fd)) return fd;
+    ::close(fd);
+    *error = EEXIST;
+    return -1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 LockFolder resolveLockFolder(const char* explicitDir, const char* runtimeDir, const std::string& tmpBase,
@@ -53,10 +98,12 @@ LockFolder resolveLockFolder(const char* explicitDir, const char* runtimeDir, co
   if (explicitDir && *explicitDir) {
     // Chosen on purpose: used as it is, or refused; never another folder.
     out.path = stripSlash(explicitDir);
-    out.problem = out.path[0] != '/' ? "it is not an absolute path" : makeFolder(out.path, false);
+    out.problem = out.path[0] != '/' ? "it is not an absolute path" : makeFolder(out.path, true);
     return out;
   }
-  if (runtimeDir && *runtimeDir == '/' && folderProblem(stripSlash(runtimeDir), false).empty()) {
+  // The lock and socket files are told apart from a user's by their names
+  // alone: only a folder no one else can enter holds them.
+  if (runtimeDir && *runtimeDir == '/' && folderProblem(stripSlash(runtimeDir), true).empty()) {
     out.path = stripSlash(runtimeDir);
     return out;
   }
@@ -105,11 +152,8 @@ bool InstanceLock::tryLock() {
     error_ = ENOENT;
     return false;
   }
-  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    error_ = errno;
-    return false;
-  }
+  int fd = openLockFile(path_, true, &error_);
+  if (fd < 0) return false;
   // flock locks belong to the open file description, so a second open of the
   // same file (another object in this process, or another process) conflicts.
   int rc;
@@ -144,11 +188,8 @@ bool InstanceLock::lockWithin(int timeoutMs, int retryMs) {
   retryMs = std::max(retryMs, 1);
   // One descriptor for every try: its flock calls close nothing, so the only
   // close events are other processes' (the holder's among them).
-  const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
-    error_ = errno;
-    return false;
-  }
+  const int fd = openLockFile(path_, false, &error_);
+  if (fd < 0) return false;
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch >= 0 && ::inotify_add_watch(watch, path_.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
     ::close(watch);
@@ -211,7 +252,7 @@ void InstanceLock::unlock() {
 pid_t InstanceLock::holderPid() const {
   if (fd_ >= 0) return ::getpid();
   if (path_.empty()) return 0;
-  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return 0;
   pid_t holder = 0;
   // Only a file that is locked right now names a live holder.

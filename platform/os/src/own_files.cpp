@@ -593,7 +593,9 @@ OwnAct actOnOwnFile(int at, const QString& name, dev_t dev, ino_t ino, const QSt
   }
   if (hooks.taken) hooks.taken(at, name);
   struct stat st {};
-  const bool ours = statIn(own.get(), taken, &st) && S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino;
+  // A plain file, or a socket the program bound (its single-instance link).
+  const bool ours = statIn(own.get(), taken, &st) && (S_ISREG(st.st_mode) || S_ISSOCK(st.st_mode)) &&
+                    st.st_dev == dev && st.st_ino == ino;
   if (ours && to.isEmpty()) {
     if (removeIn(own.get(), taken)) {
       act.result = OwnAct::Done;

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <string>
 
@@ -234,4 +236,112 @@ TEST_F(InstanceLockTest, AWaitEndsAtItsDeadlineOrAtAnotherError) {
   os::InstanceLock nowhere("Kalwatch", dir_ + "/missing/folder");
   EXPECT_FALSE(nowhere.lockWithin(30000, 30000));
   EXPECT_NE(nowhere.lastError(), EWOULDBLOCK);
+}
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::string out;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "<none>";
+  char buf[256];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
+bool writeAll(const std::string& path, const std::string& text, mode_t mode = 0644) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok && ::chmod(path.c_str(), mode) == 0;
+}
+
+}  // namespace
+
+// What is at the lock file's name and is not a lock file of an earlier run
+// stays as it is, and the lock is refused with what it is; an earlier run's
+// lock file (a pid, or nothing yet) is taken again.
+TEST_F(InstanceLockTest, OnlyALockFileOfAnEarlierRunIsTakenAtItsName) {
+  const std::string user = dir_ + "/letter.txt", lockPath = dir_ + "/Kalwatch.lock";
+  const std::string letter = "Dear user,\nkeep this.\n";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int error;  // 0: taken
+  } cases[] = {
+      {"a user's file", [&] { ASSERT_TRUE(writeAll(lockPath, letter)); }, EEXIST},
+      {"a user's file of digits without a line end first", [&] { ASSERT_TRUE(writeAll(lockPath, "12\n34\n")); },
+       EEXIST},
+      {"a link to a user's file", [&] { ASSERT_EQ(::symlink(user.c_str(), lockPath.c_str()), 0); }, ELOOP},
+      {"a dangling link", [&] { ASSERT_EQ(::symlink((dir_ + "/nowhere").c_str(), lockPath.c_str()), 0); }, ELOOP},
+      {"a hard link of a user's file", [&] { ASSERT_EQ(::link(user.c_str(), lockPath.c_str()), 0); }, EEXIST},
+      {"a hard link of a lock file", [&] {
+         ASSERT_TRUE(writeAll(dir_ + "/other.lock", "4242\n", 0600));
+         ASSERT_EQ(::link((dir_ + "/other.lock").c_str(), lockPath.c_str()), 0);
+       }, EEXIST},
+      {"a folder", [&] { ASSERT_EQ(::mkdir(lockPath.c_str(), 0700), 0); }, EISDIR},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0); }, EEXIST},
+      {"an earlier run's lock file", [&] { ASSERT_TRUE(writeAll(lockPath, "4242\n", 0600)); }, 0},
+      {"an earlier run's empty lock file", [&] { ASSERT_TRUE(writeAll(lockPath, "", 0600)); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    ASSERT_EQ(::mkdir(dir_.c_str(), 0700), 0);
+    ASSERT_TRUE(writeAll(user, letter));
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(lockPath.c_str(), &before), 0);
+    const std::string held = S_ISREG(before.st_mode) ? readAll(lockPath) : "";
+
+    os::InstanceLock lock("Kalwatch", dir_);
+    EXPECT_EQ(lock.tryLock(), c.error == 0);
+    EXPECT_EQ(lock.lastError(), c.error) << std::strerror(lock.lastError());
+    EXPECT_FALSE(lock.lockWithin(20, 5) && c.error != 0) << "a wait took it";
+    struct stat after {};
+    ASSERT_EQ(::lstat(lockPath.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "what was at the name was replaced";
+    EXPECT_EQ(readAll(user), letter) << "the user's file was written";
+    struct stat userSt {};
+    ASSERT_EQ(::stat(user.c_str(), &userSt), 0);
+    EXPECT_EQ(userSt.st_mode & 0777, 0644u);
+    if (c.error != 0) {
+      if (S_ISREG(before.st_mode)) EXPECT_EQ(readAll(lockPath), held) << "the file at the name was written";
+    } else {
+      EXPECT_EQ(readAll(lockPath), std::to_string(::getpid()) + "\n");
+      EXPECT_EQ(lock.holderPid(), ::getpid());
+    }
+  }
+}
+
+// A lock folder a user names is taken only when no one else can enter it:
+// KALMORA_LOCK_DIR open to others is refused (never another folder), an
+// XDG_RUNTIME_DIR open to others is passed over for the program's own folder
+// in /tmp.
+TEST_F(InstanceLockTest, ANamedLockFolderOthersCanEnterIsNotTaken) {
+  const std::string tmpBase = dir_ + "/tmp", root = dir_ + "/root";
+  ASSERT_EQ(::mkdir(tmpBase.c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(root.c_str(), 0700), 0);
+  const std::string shared = tmpBase + "/kalmora-" + std::to_string(::geteuid());
+  for (const mode_t mode : {0755, 0750, 0711, 0701}) {
+    SCOPED_TRACE(mode);
+    const std::string named = dir_ + "/named-" + std::to_string(mode);
+    ASSERT_EQ(::mkdir(named.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(named.c_str(), mode), 0);
+    os::LockFolder f = os::resolveLockFolder(named.c_str(), nullptr, tmpBase, root);
+    EXPECT_EQ(f.path, named);
+    EXPECT_EQ(f.problem, "other users have access to it");
+    f = os::resolveLockFolder(nullptr, named.c_str(), tmpBase, root);
+    EXPECT_EQ(f.path, shared);
+    EXPECT_EQ(f.problem, "");
+    struct stat st {};
+    ASSERT_EQ(::lstat(shared.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+  const std::string privateOne = dir_ + "/private";
+  ASSERT_EQ(::mkdir(privateOne.c_str(), 0700), 0);
+  EXPECT_EQ(os::resolveLockFolder(privateOne.c_str(), nullptr, tmpBase, root).problem, "");
+  EXPECT_EQ(os::resolveLockFolder(nullptr, privateOne.c_str(), tmpBase, root).path, privateOne);
 }

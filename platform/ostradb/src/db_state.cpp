@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -123,6 +124,7 @@ int openError(int rc, int raw) {
     case SQLITE_AUTH:
       return CMS_DB_ERR_READ_ONLY;
     case SQLITE_NOTADB:
+      return CMS_DB_ERR_NOT_DATABASE;
     case SQLITE_CORRUPT:
       return CMS_DB_ERR_FORMAT;
     default:
@@ -166,6 +168,25 @@ int checkFile(sqlite3* conn) {
   return CMS_DB_ERR_FORMAT;
 }
 
+// Read only: CMS_DB_ERR_NOT_DATABASE for a database of another program (its
+// application id, or tables not this layer's in a file without a version),
+// CMS_DB_ERR_NEWER for one a newer version wrote.
+int checkOwner(sqlite3* conn) {
+  int version = 0, appId = 0;
+  bool foreign = false;
+  int rc = queryInt(conn, "PRAGMA user_version", version);
+  if (rc == CMS_DB_OK) rc = queryInt(conn, "PRAGMA application_id", appId);
+  if (rc != CMS_DB_OK) return openError(rc, sqlite3_extended_errcode(conn));
+  if (appId != 0 && appId != kApplicationId) return CMS_DB_ERR_NOT_DATABASE;
+  if (version > kSchemaVersion) return CMS_DB_ERR_NEWER;
+  if (version == 0) {
+    rc = hasForeignTables(conn, foreign);
+    if (rc != CMS_DB_OK) return openError(rc, sqlite3_extended_errcode(conn));
+    if (foreign) return CMS_DB_ERR_NOT_DATABASE;
+  }
+  return CMS_DB_OK;
+}
+
 int prepareSchema(sqlite3* conn) {
   int rc = execSql(conn, "BEGIN IMMEDIATE");
   if (rc != CMS_DB_OK) return openError(rc, sqlite3_extended_errcode(conn));
@@ -173,11 +194,11 @@ int prepareSchema(sqlite3* conn) {
   bool foreign = false;
   rc = queryInt(conn, "PRAGMA user_version", version);
   if (rc == CMS_DB_OK) rc = queryInt(conn, "PRAGMA application_id", appId);
-  if (rc == CMS_DB_OK && appId != 0 && appId != kApplicationId) rc = CMS_DB_ERR_FORMAT;
+  if (rc == CMS_DB_OK && appId != 0 && appId != kApplicationId) rc = CMS_DB_ERR_NOT_DATABASE;
   if (rc == CMS_DB_OK && version > kSchemaVersion) rc = CMS_DB_ERR_NEWER;
   if (rc == CMS_DB_OK && version == 0) {
     rc = hasForeignTables(conn, foreign);
-    if (rc == CMS_DB_OK && foreign) rc = CMS_DB_ERR_FORMAT;
+    if (rc == CMS_DB_OK && foreign) rc = CMS_DB_ERR_NOT_DATABASE;
   }
   if (rc == CMS_DB_OK) rc = execSql(conn, kSchema);
   if (rc == CMS_DB_OK && version == 0) {
@@ -188,7 +209,7 @@ int prepareSchema(sqlite3* conn) {
   }
   if (rc == CMS_DB_OK) rc = execSql(conn, "COMMIT");
   if (rc != CMS_DB_OK) {
-    if (rc != CMS_DB_ERR_NEWER) rc = openError(rc, sqlite3_extended_errcode(conn));
+    if (rc != CMS_DB_ERR_NEWER && rc != CMS_DB_ERR_NOT_DATABASE) rc = openError(rc, sqlite3_extended_errcode(conn));
     execSql(conn, "ROLLBACK");
   }
   return rc;
@@ -226,6 +247,80 @@ std::string dirOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The file at the database's name, opened by this process to be its
+// database: made new (O_EXCL, so born 0600 and never through a link), or the
+// file there when it is a plain file of one name, reached without following
+// a link (O_NOFOLLOW) and without waiting (O_NONBLOCK). Nothing is changed in
+// what is there. *fd, *st and *made on success; else the CMS_DB_ code that
+// says what is at the name.
+int openOwnFile(const std::string& path, bool create, int* fd, struct stat* st, bool* made) {
+  *made = false;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (create) {
+      *fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, 0600);
+      if (*fd >= 0) {
+        *made = true;
+        break;
+      }
+      if (errno != EEXIST) break;
+    }
+    *fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (*fd >= 0 || errno != ENOENT || !create) break;  // gone meanwhile: made anew
+  }
+  if (*fd < 0) {
+    const int error = errno;
+    struct stat there {};
+    if (error == ELOOP || (::lstat(path.c_str(), &there) == 0 && S_ISLNK(there.st_mode))) return CMS_DB_ERR_LINK;
+    if (error == ENOENT && !create) return CMS_DB_ERR_NOT_FOUND;
+    if (error == EISDIR || error == ENXIO) return CMS_DB_ERR_NOT_DATABASE;
+    if (error == EACCES || error == EROFS || error == EPERM) return CMS_DB_ERR_READ_ONLY;
+    return CMS_DB_ERR_IO;
+  }
+  int rc = CMS_DB_OK;
+  if (::fstat(*fd, st) != 0)
+    rc = CMS_DB_ERR_IO;
+  else if (!S_ISREG(st->st_mode))
+    rc = CMS_DB_ERR_NOT_DATABASE;
+  else if (st->st_nlink != 1)
+    rc = CMS_DB_ERR_LINKED;
+  else if ((st->st_mode & 002) != 0 && st->st_uid != ::geteuid())
+    rc = CMS_DB_ERR_IO;  // a file anyone may write, not ours to narrow
+  if (rc != CMS_DB_OK) {
+    ::close(*fd);
+    *fd = -1;
+  }
+  return rc;
+}
+
+// The WAL and shared-memory files SQLite keeps beside the database: taken
+// only as plain files of one name (or not there yet); a link at either name
+// would have the database's pages written through it.
+int checkSideFiles(const std::string& path) {
+  for (const char* side : {"-wal", "-shm"}) {
+    struct stat st {};
+    if (::lstat((path + side).c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;
+      return CMS_DB_ERR_IO;
+    }
+    if (S_ISLNK(st.st_mode)) return CMS_DB_ERR_LINK;
+    if (!S_ISREG(st.st_mode)) return CMS_DB_ERR_NOT_DATABASE;
+    if (st.st_nlink != 1) return CMS_DB_ERR_LINKED;
+  }
+  return CMS_DB_OK;
+}
+
+// True when the open file's header names it a database of this layer
+// (SQLite's magic and this layer's application id): such a file may be
+// narrowed before SQLite opens it, so that a WAL it makes takes the narrow
+// mode. Any other file is narrowed only once it opened as this layer's.
+bool headerIsOurs(int fd) {
+  unsigned char head[100];
+  if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return false;
+  if (std::memcmp(head, "SQLite format 3", 16) != 0) return false;
+  const uint32_t id = (uint32_t(head[68]) << 24) | (uint32_t(head[69]) << 16) | (uint32_t(head[70]) << 8) | head[71];
+  return id == static_cast<uint32_t>(kApplicationId);
 }
 
 void registerForkHandlers() {
@@ -378,6 +473,10 @@ void closeDatabase(DbState& s) {
     for (auto& kv : s.stmts) sqlite3_finalize(kv.second);
     sqlite3_close_v2(s.conn);
   }
+  // The descriptor that proved the file goes only after SQLite let go of it:
+  // a close of any descriptor of the file drops the process's locks on it.
+  if (s.fd >= 0) ::close(s.fd);
+  s.fd = -1;
   // A connection inherited over fork() belongs to the parent: it is dropped
   // without closing, since closing could disturb the parent's locks and WAL.
   s.stmts.clear();
@@ -393,52 +492,77 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
   registerForkHandlers();
   if (!initSodium()) return CMS_DB_ERR_CRYPTO;
 
-  // Create or open the file ourselves first, so that it is born 0600 (the
-  // WAL and shared-memory files take the database file's mode).
-  int fd = ::open(dbPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
-  if (fd < 0) {
-    if (errno == ENOENT && !create) return CMS_DB_ERR_NOT_FOUND;
-    if (errno == EACCES || errno == EROFS || errno == EPERM) return CMS_DB_ERR_READ_ONLY;
-    return CMS_DB_ERR_IO;
-  }
+  // The file is made or opened by this process first (never through a
+  // link, only a plain file of one name): a new one is born 0600, and the WAL
+  // and shared-memory files take the database file's mode.
+  int fd = -1;
   struct stat st {};
-  int rc = CMS_DB_OK;
-  if (::fstat(fd, &st) != 0) {
-    rc = CMS_DB_ERR_IO;
-  } else if (!S_ISREG(st.st_mode)) {
-    rc = CMS_DB_ERR_PARAM;
-  } else if ((st.st_mode & 077) != 0) {
-    // Narrow a file others may read or write; refuse a world-writable one
-    // that is not ours to narrow.
-    // Only access is taken away: a file its user made read-only stays so.
-    if (st.st_uid == ::geteuid()) {
-      if (::fchmod(fd, st.st_mode & 0700) != 0) rc = CMS_DB_ERR_IO;
-    } else if ((st.st_mode & 002) != 0) {
-      rc = CMS_DB_ERR_IO;
-    }
+  bool made = false;
+  int rc = checkSideFiles(dbPath);
+  if (rc == CMS_DB_OK) rc = openOwnFile(dbPath, create, &fd, &st, &made);
+  if (rc != CMS_DB_OK) {
+    if (fd >= 0) ::close(fd);
+    return rc;
   }
-  ::close(fd);
-  if (rc != CMS_DB_OK) return rc;
+  // A file others may read or write is narrowed only once it is known to be
+  // this layer's database (its header says so, or it opened as one below);
+  // only access is taken away: a file its user made read-only stays so.
+  bool narrow = !made && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid();
+  if (narrow && headerIsOurs(fd)) {
+    if (::fchmod(fd, st.st_mode & 0700) != 0) {
+      ::close(fd);
+      return CMS_DB_ERR_IO;
+    }
+    narrow = false;
+  }
 
+  DbState fresh;
+  fresh.fd = fd;
   sqlite3* conn = nullptr;
-  int src = sqlite3_open_v2(dbPath.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+  int src = sqlite3_open_v2(dbPath.c_str(), &conn,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW,
                             nullptr);
   if (src != SQLITE_OK) {
     sqlite3_close_v2(conn);
+    closeDatabase(fresh);
+    struct stat there {};
+    if (::lstat(dbPath.c_str(), &there) == 0 && S_ISLNK(there.st_mode)) return CMS_DB_ERR_LINK;
     return openError(sqliteError(src), src);
   }
   sqlite3_busy_timeout(conn, 5000);
   sqlite3_extended_result_codes(conn, 1);
 
-  DbState fresh;
   fresh.conn = conn;
   fresh.pid = ::getpid();
   fresh.path = dbPath;
   fresh.dev = st.st_dev;
   fresh.ino = st.st_ino;
 
+  // What SQLite opened is the file proved above (nothing put in its place
+  // meanwhile), and its side files are still plain files of one name.
+  struct stat there {};
+  if (::lstat(dbPath.c_str(), &there) != 0 || !S_ISREG(there.st_mode) || there.st_dev != st.st_dev ||
+      there.st_ino != st.st_ino) {
+    closeDatabase(fresh);
+    return S_ISLNK(there.st_mode) ? CMS_DB_ERR_LINK : CMS_DB_ERR_BUSY;
+  }
+  rc = checkSideFiles(dbPath);
+  if (rc != CMS_DB_OK) {
+    closeDatabase(fresh);
+    return rc;
+  }
+
   // The file first: even the journal mode is not switched in a damaged file.
   rc = checkFile(conn);
+  if (rc != CMS_DB_OK) {
+    closeDatabase(fresh);
+    return rc;
+  }
+
+  // A file of another program, or of a newer version, is left as it is:
+  // told before the journal mode (which is written into the file's header)
+  // is switched.
+  rc = checkOwner(conn);
   if (rc != CMS_DB_OK) {
     closeDatabase(fresh);
     return rc;
@@ -461,6 +585,8 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
   sqlite3_finalize(jm);
   if (rc == CMS_DB_OK) rc = execSql(conn, "PRAGMA synchronous=FULL; PRAGMA secure_delete=ON");
   if (rc == CMS_DB_OK) rc = prepareSchema(conn);
+  // It opened as this layer's database: now it is narrowed.
+  if (rc == CMS_DB_OK && narrow && ::fchmod(fresh.fd, st.st_mode & 0700) != 0) rc = CMS_DB_ERR_IO;
   if (rc == CMS_DB_OK) rc = loadOrCreateKey(keyFilePath(dbPath), fresh.key);
   if (rc == CMS_DB_OK) rc = checkKeyFingerprint(conn, fresh.key);
   bool migrated = false;
@@ -489,6 +615,8 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
   s.path = fresh.path;
   s.dev = fresh.dev;
   s.ino = fresh.ino;
+  s.fd = fresh.fd;
+  fresh.fd = -1;
   s.key = fresh.key;
   s.stmts = std::move(fresh.stmts);
   sodium_memzero(fresh.key.data(), fresh.key.size());

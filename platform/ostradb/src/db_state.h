@@ -21,6 +21,7 @@ struct DbState {
   std::string path;
   dev_t dev = 0;
   ino_t ino = 0;
+  int fd = -1;  // the descriptor that proved the file at open, closed after conn
   SecretKey key{};
   std::unordered_map<const char*, sqlite3_stmt*> stmts;  // keyed by the SQL literal
 };

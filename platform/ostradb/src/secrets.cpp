@@ -60,8 +60,10 @@ int readKeyFile(const std::string& keyPath, SecretKey& key) {
   unsigned char buf[kKeyFileSize];
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(kKeyFileSize)) {
     rc = CMS_DB_ERR_CRYPTO;
-  } else if ((st.st_mode & 077) != 0 && (st.st_uid != ::geteuid() || ::fchmod(fd, 0600) != 0)) {
-    // A key others may read is no key; one we own is narrowed, any other refused.
+  } else if ((st.st_mode & 077) != 0 &&
+             (st.st_uid != ::geteuid() || st.st_nlink != 1 || ::fchmod(fd, 0600) != 0)) {
+    // A key others may read is no key; one we own of one name is narrowed,
+    // any other (another's, a user's file with other names) refused as it is.
     rc = CMS_DB_ERR_CRYPTO;
   } else if (!readAll(fd, buf, sizeof buf) || std::memcmp(buf, kKeyMagic, sizeof kKeyMagic) != 0) {
     rc = CMS_DB_ERR_CRYPTO;
@@ -97,9 +99,15 @@ int loadOrCreateKey(const std::string& keyPath, SecretKey& key) {
   unsigned char buf[kKeyFileSize];
   std::memcpy(buf, kKeyMagic, sizeof kKeyMagic);
   randombytes_buf(buf + sizeof kKeyMagic, crypto_secretbox_KEYBYTES);
-  std::string tmp = keyPath + ".tmp." + std::to_string(::getpid());
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A name of its own made new (O_EXCL, never through a link): whatever is
+  // at a name it would take (a file left by a killed run, a user's) stays.
+  std::string tmp;
+  int fd = -1;
+  for (int n = 0; n < 100 && fd < 0; ++n) {
+    tmp = keyPath + ".tmp." + std::to_string(::getpid()) + (n ? "-" + std::to_string(n) : std::string());
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     sodium_memzero(buf, sizeof buf);
     return CMS_DB_ERR_CRYPTO;

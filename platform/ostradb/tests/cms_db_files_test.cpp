@@ -4,6 +4,10 @@
 #include "test_hooks.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -277,13 +281,14 @@ TEST_F(DbTest, AFileOfAnotherProgramIsLeftAlone) {
   std::string foreign = dir_ + "/foreign.db";
   rawExec(foreign, "CREATE TABLE notes(x)");
   std::string before = readFile(foreign);
-  EXPECT_EQ(cms_db_init(foreign.c_str(), CMS_DB_MODE_CREATE), CMS_DB_ERR_FORMAT);
+  EXPECT_EQ(cms_db_init(foreign.c_str(), CMS_DB_MODE_CREATE), CMS_DB_ERR_NOT_DATABASE);
   std::string text = dir_ + "/text.db";
   {
     std::ofstream out(text);
     out << "this is not a database, just some text that is long enough to be read as a header....";
   }
-  EXPECT_EQ(cms_db_init(text.c_str(), CMS_DB_MODE_CREATE), CMS_DB_ERR_FORMAT);
+  EXPECT_EQ(cms_db_init(text.c_str(), CMS_DB_MODE_CREATE), CMS_DB_ERR_NOT_DATABASE);
+  EXPECT_TRUE(readFile(foreign) == before) << "the other program's database was written";
   // The database that was open stays open.
   EXPECT_EQ(cms_db_saveJsonData("k", std::string("v")), CMS_DB_OK);
 }
@@ -526,4 +531,90 @@ TEST_F(DbTest, RowsThatCouldNotBeReadAreNamedAndNeverWrittenOver) {
   cms_db_uninit();
   ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_ATTACH), CMS_DB_OK);
   EXPECT_EQ(unreadRows(), std::vector<std::string>{});
+}
+
+// What is at the database's name, or at its -wal or -shm name, and is not a
+// database file of its own is left as it is, mode included, and the open
+// says what is there: a link (to a user's file, or dangling: nothing made
+// behind it), a file of several names, a file that is no database. A user's
+// database of this layer behind a hard link is not narrowed either.
+TEST_F(DbTest, WhatIsAtTheNamesAndIsNotADatabaseOfItsOwnIsLeftAsItWas) {
+  cms_db_uninit();
+  const std::string user = dir_ + "/notes.txt", other = dir_ + "/elsewhere", nowhere = dir_ + "/nowhere";
+  const std::string letter = "Shopping: milk, bread, a new camera.\n";
+  ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
+  const std::string ownDb = other + "/Kalmora.db";
+  ASSERT_EQ(cms_db_init(ownDb.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveJsonData("k", std::string("v")), CMS_DB_OK);
+  cms_db_uninit();
+  ASSERT_EQ(::chmod(ownDb.c_str(), 0644), 0);
+  const std::string ownBytes = readFile(ownDb);
+  auto link = [](const std::string& to, const std::string& at) { ASSERT_EQ(::symlink(to.c_str(), at.c_str()), 0); };
+  auto hard = [](const std::string& to, const std::string& at) { ASSERT_EQ(::link(to.c_str(), at.c_str()), 0); };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int error;
+  } cases[] = {
+      {"a link to a user's file", [&] { link(user, dbPath_); }, CMS_DB_ERR_LINK},
+      {"a link to a database of its own", [&] { link(ownDb, dbPath_); }, CMS_DB_ERR_LINK},
+      {"a dangling link", [&] { link(nowhere, dbPath_); }, CMS_DB_ERR_LINK},
+      {"a hard link of a user's file", [&] { hard(user, dbPath_); }, CMS_DB_ERR_LINKED},
+      {"a hard link of a database of its own", [&] { hard(ownDb, dbPath_); }, CMS_DB_ERR_LINKED},
+      {"a user's file", [&] {
+         std::ofstream(dbPath_) << letter << std::string(200, '.');
+         ASSERT_EQ(::chmod(dbPath_.c_str(), 0644), 0);
+       }, CMS_DB_ERR_NOT_DATABASE},
+      {"a folder", [&] { ASSERT_EQ(::mkdir(dbPath_.c_str(), 0755), 0); }, CMS_DB_ERR_NOT_DATABASE},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(dbPath_.c_str(), 0644), 0); }, CMS_DB_ERR_NOT_DATABASE},
+      {"links at -wal and -shm", [&] {
+         link(user, dbPath_ + "-wal");
+         link(nowhere, dbPath_ + "-shm");
+       }, CMS_DB_ERR_LINK},
+      {"a dangling link at -shm", [&] { link(nowhere, dbPath_ + "-shm"); }, CMS_DB_ERR_LINK},
+      {"a hard link of a user's file at -wal", [&] { hard(user, dbPath_ + "-wal"); }, CMS_DB_ERR_LINKED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* n : {"Kalmora.db", "Kalmora.db-wal", "Kalmora.db-shm", "Kalmora.key", "notes.txt"}) {
+      const std::string p = dir_ + "/" + n;
+      if (::rmdir(p.c_str()) != 0) ::unlink(p.c_str());
+    }
+    std::ofstream(user) << letter;
+    ASSERT_EQ(::chmod(user.c_str(), 0644), 0);
+    c.make();
+    struct stat before {};
+    const bool there = ::lstat(dbPath_.c_str(), &before) == 0;
+
+    EXPECT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), c.error);
+    EXPECT_EQ(cms_db_isOpen(dbPath_.c_str()), CMS_DB_ERR_NOT_OPEN);
+    EXPECT_TRUE(readFile(user) == letter) << "the user's file was written";
+    EXPECT_EQ(fileMode(user), 0644u) << "the user's file's mode was changed";
+    EXPECT_TRUE(readFile(ownDb) == ownBytes) << "the database behind the name was written";
+    EXPECT_EQ(fileMode(ownDb), 0644u) << "the database behind the name was narrowed";
+    struct stat none {};
+    EXPECT_NE(::lstat(nowhere.c_str(), &none), 0) << "a file was made behind a dangling link";
+    struct stat after {};
+    ASSERT_EQ(::lstat(dbPath_.c_str(), &after) == 0, there);
+    if (there) {
+      EXPECT_EQ(after.st_ino, before.st_ino) << "what was at the name was replaced";
+      EXPECT_EQ(after.st_mode, before.st_mode) << "the mode of what is at the name was changed";
+    }
+    if (!there) {
+      // Nothing at the database's name, links beside it: no database made.
+      EXPECT_NE(::lstat(dbPath_.c_str(), &none), 0);
+    }
+  }
+}
+
+// A database of its own that others may read is narrowed on open; so is one
+// whose header does not name it yet (a file of an older version), once it
+// opened as a database of this layer.
+TEST_F(DbTest, ADatabaseOfItsOwnIsNarrowedOnceItOpensAsOne) {
+  cms_db_uninit();
+  for (const char* n : {"Kalmora.db", "Kalmora.db-wal", "Kalmora.db-shm", "Kalmora.key"}) ::unlink((dir_ + "/" + n).c_str());
+  rawExec(dbPath_, "CREATE TABLE meta(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+  ASSERT_EQ(::chmod(dbPath_.c_str(), 0664), 0);
+  ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  EXPECT_EQ(fileMode(dbPath_), 0600u);
 }

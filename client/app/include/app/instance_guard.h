@@ -24,8 +24,8 @@
 #include <memory>
 #include <sys/types.h>
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace os {
 class InstanceLock;
@@ -60,11 +60,18 @@ class InstanceGuard : public QObject {
   // The PID of the process holding the guard, 0 when it is free or unknown.
   pid_t holderPid() const;
 
-  // Holder: listens on the server path (a socket left by an ended holder is
-  // removed first). False when listening fails; the guard is kept then.
+  // Holder: listens on the server path. A socket left there by an ended
+  // holder (a socket of ours of one name) is removed first, through the
+  // folder's descriptor and by its identity; anything else at the name (a
+  // user's file, a link) stays, and listen() is false with listenProblem()
+  // saying what is there. The socket is bound new
+  // (a bind never replaces a name). False when listening fails; the guard
+  // is kept then.
   bool listen();
+  QString listenProblem() const { return m_listenProblem; }
   bool isListening() const;
-  // Holder: closes the server, removes its socket file and drops the guard.
+  // Holder: closes the server, removes its socket file (only the socket it
+  // bound, by its identity) and drops the guard.
   void release();
 
   // Another start: connects to the holder within timeoutMs and disconnects
@@ -93,6 +100,11 @@ class InstanceGuard : public QObject {
   QString m_key;
   QString m_folder;
   std::unique_ptr<os::InstanceLock> m_lock;
-  QLocalServer* m_server = nullptr;
+  // The listening socket, bound by us, and the identity of its file.
+  int m_listenFd = -1;
+  QSocketNotifier* m_notifier = nullptr;
+  dev_t m_socketDev = 0;
+  ino_t m_socketIno = 0;
+  QString m_listenProblem;
   int m_language = -1;
 };

@@ -373,23 +373,9 @@ void Global::setAppDir(const std::string &dir) {
   m_pictureFolder = dir + "/picture";
   m_recordFolder = dir + "/record";
   m_videoFolder = dir + "/video";
-  secureDatabaseFile();
-}
-
-void Global::secureDatabaseFile() {
-  // The database holds device credentials: owner read and write only. Set
-  // through the file's own descriptor, opened without following a link or
-  // waiting on a FIFO, and only on a plain file of one name: a link, or a
-  // user's file hard-linked at the name, keeps its mode.
-  const int fd = ::open(m_dbPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
-      (st.st_mode & 077) != 0) {
-    const int done = ::fchmod(fd, st.st_mode & 0700);
-    (void)done;  // a mode that cannot be changed stays; the database opens as before
-  }
-  ::close(fd);
+  // The database's mode is the database layer's (cms_db_init): it narrows
+  // the file only once it opened as its database, never a user's file at
+  // the name.
 }
 
 void Global::init() {

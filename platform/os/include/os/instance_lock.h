@@ -8,12 +8,19 @@
 // keep the lock alive after it ends.
 //
 // Lock folder: $KALMORA_LOCK_DIR when set (tests; made when missing, and
-// refused, never replaced, when it is not a folder of ours that others cannot
-// write), else $XDG_RUNTIME_DIR when it is an absolute folder of ours that
-// others cannot write, else /tmp/kalmora-<uid>, created with mode 0700 and
+// refused, never replaced, when it is not a folder of ours that no one else
+// can enter), else $XDG_RUNTIME_DIR when it is an absolute folder of ours
+// that no one else can enter, else /tmp/kalmora-<uid>, created with mode 0700 and
 // accepted only when it is a real folder (no symlink) owned by us with no
 // access for others, else the data root (a /tmp folder another user made
 // first must not block the program).
+//
+// The lock file is made new (O_EXCL, never through a link); a file already
+// at its name is taken only as a lock file of an earlier run: a plain file
+// of one name, ours, holding no more than a pid. Anything else there (a
+// user's file, a link, a file of several names, a folder, a FIFO) is left as
+// it is and refused: lastError() is ELOOP for a link, EISDIR for a folder,
+// EEXIST for the rest.
 #include <sys/types.h>
 
 #include <chrono>

@@ -4,7 +4,11 @@
 // IoT token pair), reached through the cms_db_* functions below.
 //
 // Storage: one SQLite file (WAL mode, created with mode 0600), opened once per
-// process with cms_db_init. Every call runs in one transaction: it is done
+// process with cms_db_init. The file is opened only as a plain file of one
+// name (never through a link, nor with a link at its -wal or -shm name); a
+// file others may read is narrowed to its owner only once it opened as this
+// layer's database. Anything else at the name is left as it is, its mode
+// included (CMS_DB_ERR_LINK, CMS_DB_ERR_LINKED, CMS_DB_ERR_NOT_DATABASE). Every call runs in one transaction: it is done
 // whole or not at all, also when the process dies half-way. Rows keep the
 // exact byte layout of the structs below; rows of one owner come back in the
 // order they were first stored (a replaced row keeps its place).
@@ -69,7 +73,12 @@ enum {
   CMS_DB_ERR_BUSY = -12,      /* another program holds the file locked (past the busy wait) */
   CMS_DB_ERR_READ_ONLY = -13, /* the file or its folder cannot be written */
   CMS_DB_ERR_NEWER = -14,     /* the file was written by a newer version of this layer */
-  CMS_DB_ERR_UNREAD = -15     /* the stored row could not be read; it is kept until the user deletes or replaces it */
+  CMS_DB_ERR_UNREAD = -15,    /* the stored row could not be read; it is kept until the user deletes or replaces it */
+  /* cms_db_init only: what is at the file's name is not a database file of
+     its own; it is left as it is, its mode included. */
+  CMS_DB_ERR_LINK = -16,      /* the name, or its -wal or -shm name, is a symbolic link */
+  CMS_DB_ERR_LINKED = -17,    /* the file, or its -wal or -shm file, has other names too (a hard link) */
+  CMS_DB_ERR_NOT_DATABASE = -18 /* the file is not an SQLite database (or not a file) */
 };
 
 /* ---- cms_db_init modes ----------------------------------------------- */

@@ -8,9 +8,22 @@
 // root index are written to a temporary name and renamed, so a crash leaves the
 // old table or the new one, never a torn one. Every call returns false with a
 // message on failure.
+//
+// The card's folder is the one named (links on its way followed, as the user
+// set them up); every folder and file below it is reached from its
+// descriptor one name at a time, never through a link. Each file is made new
+// at its name (O_EXCL, or published with a rename that replaces nothing): a
+// name where anything else is (a user's file, a link, even a dangling one)
+// makes the call fail and is left as it is. A file this writer made is
+// rewritten or removed only while it is still that file (its identity) and
+// a plain file of one name.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelrecord {
@@ -71,12 +84,35 @@ class CardWriter {
     FILE* frameFile = nullptr;
     std::vector<KeyEntry> keys;
     uint32_t nextFrameNo = 1;
+    int dirFd = -1;  // the channel's folder, reached from the card's
   };
 
   bool fail(const std::string& message);
   bool writeTable(int channel);
   bool writeRoot(uint32_t state);
   std::string channelDir(int channel) const;
+  // The card's folder by descriptor (made when create and missing).
+  bool openRoot(bool create);
+  // bytes as the file name of the folder at (shown as path): made new, or
+  // put in place of a file this writer made there.
+  bool writeFile(int at, const std::string& path, const std::string& name, const std::vector<uint8_t>& data);
+  // A file this writer made, removed while it is still that file.
+  bool removeOwnFile(int at, const std::string& path, const std::string& name);
+
+  // The files this writer made and may rewrite or remove, by path: their
+  // device and inode, and a descriptor held on each (O_PATH), so that its
+  // inode is not given to another file while the writer knows it by it.
+  struct Made {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int fd = -1;
+  };
+  // Remembers the file name of the folder at as path, when it is the file
+  // of identity id (st_dev, st_ino) that was made.
+  bool remember(int at, const std::string& path, const std::string& name, dev_t dev, ino_t ino);
+  void forget(const std::string& path);
+  std::map<std::string, Made> m_made;
+  int m_rootFd = -1;
 
   std::string m_root;
   int m_channelCount;

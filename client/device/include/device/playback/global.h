@@ -177,7 +177,6 @@ class Global {
   void insertChannels(PlayerDevicePtr dev, PlayerDeviceTable &map);
   // Adds dev under its ID when the map lacks it (returns null), else returns the stored entry.
   PlayerDevicePtr insertOrFind(PlayerDeviceTable &m, const PlayerDevicePtr &dev);
-  void secureDatabaseFile();
   // Why folder cannot be used (made if missing); empty when it can.
   static std::string folderProblem(const std::string &folder);
 
