@@ -100,10 +100,11 @@ class CloudAloneRestore : public PagesWindow {
     setOwnerKey(owner_, sizeof owner_, kCloudUser);
   }
   void TearDown() override {
+    // The held request ends with the cloud, not at the client's time-out.
+    cloud_.Stop();
     PagesWindow::TearDown();
     g_cloudUserName[0] = '\0';
     hadCloudUrl_ ? qputenv("KALMORA_CLOUD_URL", oldCloudUrl_) : qunsetenv("KALMORA_CLOUD_URL");
-    cloud_.Stop();
   }
 
   // The account's row of a camera as the last session left it: played in
@@ -175,7 +176,9 @@ TEST_F(CloudAloneRestore, ThePanesComeBackWithoutThePermissionsAndNoSaveReplaces
   // The account's devices are listed while the permissions are still asked
   // for; the grid's save then (the one the shutdown makes) keeps the stored
   // panes: none of them was restored yet.
-  ASSERT_TRUE(waitUntil([&] { return record(1001) && record(1002); }, 20000)) << "the cloud's device list";
+  ASSERT_TRUE(waitUntil([&] { return record(1001) && record(1002) && w_->pendingCloudRowWrites() == 0; }, 20000))
+      << "the cloud's device list and its rows: " << (record(1001) ? "listed" : "not listed") << ", "
+      << w_->pendingCloudRowWrites() << " row writes pending";
   ASSERT_FALSE(w_->liveViewRestored()) << "the restore ran before the wait for the permissions ended";
   grid()->SaveRecentlyPlayStatus(true);
   EXPECT_EQ(storedPanes(1001), QList<int>{0}) << "a save before the restore replaced the stored pane";
