@@ -145,15 +145,15 @@ class CloudAloneRestore : public PagesWindow {
     return d.get();
   }
   // The key of the device a pane plays; empty when it plays none.
-  QString playing(int pane) const {
+  std::string playing(int pane) const {
     GridPane* p = grid() ? grid()->pane(pane) : nullptr;
-    if (!p || !p->isRealPlay() || !p->device()) return QString();
-    return fieldText(p->device()->key);
+    if (!p || !p->isRealPlay() || !p->device()) return std::string();
+    return fieldText(p->device()->key).toStdString();
   }
   std::string panes() const {
-    QStringList out;
-    for (int i = 0; i < kScreen; ++i) out << QStringLiteral("%1:%2").arg(i).arg(playing(i));
-    return out.join(' ').toStdString();
+    std::string out;
+    for (int i = 0; i < kScreen; ++i) out += std::to_string(i) + ":" + playing(i) + " ";
+    return out;
   }
   void answerPermissions(const QByteArray& text) {
     w_->onCloudDeviceAuxResponse(makeAuxResponseInfo(AUX_SHARE_PERMISSION, text.constData(), text.size()));
