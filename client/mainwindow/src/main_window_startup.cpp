@@ -772,19 +772,21 @@ void MainWindow::restoreLiveView() {
     m_restoreTimerId = startTimer(std::max<int>(1, int(m_shareWaitUntil.remainingTime())), Qt::CoarseTimer);
     return;
   }
-  // Without them the cloud does not answer the client's core, whose online
-  // states would come after them: the restore waits no longer for those.
-  const bool cloudSilent = g_isCloudLogin && !m_sharePermissionsKnown && m_shareWaited;
-  if (g_isCloudLogin && !m_cloudOnlineStatusReceived && m_restoreRearms < kMaxRestoreRearms && !cloudSilent) {
+  if (g_isCloudLogin && !m_sharePermissionsKnown && m_shareWaited) {
+    // The cloud's online states had this wait too (the core's worker asks
+    // for them behind the permissions' request): no wait of their own on top.
+    m_shareWaited = false;
+    if (!m_cloudOnlineStatusReceived) m_restoreRearms = kMaxRestoreRearms;
+    qCWarning(lcMainWindow, "MainWindow: no share permissions of the cloud within %d ms; the live view comes back "
+                            "with the rights known, the shared devices' panes once the rights come",
+              m_shareWaitMs);
+  }
+  if (g_isCloudLogin && !m_cloudOnlineStatusReceived && m_restoreRearms < kMaxRestoreRearms) {
     ++m_restoreRearms;
     killTimerId(&m_restoreTimerId);
     m_restoreTimerId = startTimer(300, Qt::CoarseTimer);
     return;
   }
-  if (cloudSilent)
-    qCWarning(lcMainWindow, "MainWindow: no share permissions of the cloud within %d ms; the live view comes back "
-                            "with the rights known, the shared devices' panes once the rights come",
-              m_shareWaitMs);
   m_liveViewRestored = true;
   m_restoreDue = false;
   killTimerId(&m_restoreTimerId);

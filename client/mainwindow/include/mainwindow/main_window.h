@@ -596,7 +596,7 @@ class MainWindow : public QMainWindow, public PageHostIf {
   bool m_sharePermissionsKnown = false;
   // Until when the start's restore waits for them (expired: it waits no more).
   QDeadlineTimer m_shareWaitUntil;
-  bool m_shareWaited = false;  // the start's restore waited for them
+  bool m_shareWaited = false;  // the start's restore waits for them (until it says it waited in vain)
   int m_shareWaitMs = kShareWaitMs;
   bool m_autoPatrol = false;
   int m_remoteConfigChannel = -1;
