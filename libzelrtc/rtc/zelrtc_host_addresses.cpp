@@ -145,7 +145,7 @@ struct State {
   // The watch could not be opened or failed since it last was: said once in
   // the log until it opens again.
   bool watchLost = false;
-  int failWatchOpen = 0;  // tests: the next opening of the watch fails with this errno
+  int failWatchOpens = 0;  // tests: this many next openings of the watch fail (EMFILE)
   // The kernel refused the protocol and port attributes: asked without them.
   bool portsRefused = false;
   int failWith = 0;  // tests: every question's answer (an errno, -1 none)
@@ -176,9 +176,9 @@ State& S() {
 
 // The socket that tells of changes; -1 with errno when it cannot be had.
 int WatchSocket(State& s) {
-  if (s.failWatchOpen) {
-    errno = s.failWatchOpen;
-    s.failWatchOpen = 0;
+  if (s.failWatchOpens > 0) {
+    --s.failWatchOpens;
+    errno = EMFILE;
     return -1;
   }
   const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
@@ -636,13 +636,15 @@ HostAddresses::Counts HostAddresses::CountsForTests() {
   return s.counts;
 }
 
-void HostAddresses::BreakWatchForTests(bool reading) {
+void HostAddresses::BreakWatchForTests(bool reading, int refusedOpens) {
   State& s = S();
   std::lock_guard<std::mutex> g(s.lock);
   if (!reading) {
+    // Closed as a watch that failed is: what it kept goes with it.
     if (s.watch >= 0) close(s.watch);
     s.watch = -1;
-    s.failWatchOpen = EMFILE;
+    s.routes.clear();
+    s.failWatchOpens = refusedOpens;
     return;
   }
   OpenWatch(s);

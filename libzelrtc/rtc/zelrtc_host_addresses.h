@@ -89,10 +89,10 @@ class HostAddresses {
   // With portsOnly, only questions that carry the protocol and port
   // attributes get it (a kernel that takes none); the others are asked.
   static void FailQuestionsForTests(int error, bool portsOnly = false);
-  // The watch of changes fails (tests): closed, its next opening refused
-  // (EMFILE) once; with reading, its next read fails (the socket replaced by
-  // a descriptor that is none) as a socket of no more use does.
-  static void BreakWatchForTests(bool reading);
+  // The watch of changes fails (tests): closed, its next refusedOpens
+  // openings refused (EMFILE); with reading, its next read fails (the socket
+  // replaced by a descriptor that is none) as a socket of no more use does.
+  static void BreakWatchForTests(bool reading, int refusedOpens = 1);
 };
 
 }  // namespace zelrtc

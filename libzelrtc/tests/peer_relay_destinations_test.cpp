@@ -1074,6 +1074,60 @@ void WatchLostChild(int out) {
   test_clock_disable();
 }
 
+// One question asked again and again, as the same socket asks it (a flow
+// of fixed ports): how the watch of route changes decides what is kept.
+// A watch that fails as it is read, or is refused once at its opening, is
+// opened again within the question: its answer is kept, and the same
+// question next asks the kernel nothing. A watch that cannot be had for a
+// whole question keeps nothing: a rule added after it is met by the next
+// question, though the watch opened then has no change to tell. One line
+// per case: "run CASE PLACE_FIRST PLACE_NEXT QUESTIONS_FIRST QUESTIONS_NEXT"
+// (a place is here, elsewhere or unknown), or "skip REASON".
+void WatchKeepChild(int out) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  if (!EnterZr0Namespace(out)) return;
+  if (Sh("ip route add local 198.18.6.0/24 dev lo table 106") != 0) {
+    say("skip ip(8) could not add the local route");
+    return;
+  }
+  Flow flow;
+  flow.destination = "198.18.6.7";
+  flow.destinationPort = 40000;
+  flow.sourcePort = 5000;
+  auto place = [&flow] {
+    const HostAddresses::Place p = HostAddresses::Route(flow).place;
+    return std::string(p == HostAddresses::Place::kThisHost ? "here"
+                       : p == HostAddresses::Place::kElsewhere ? "elsewhere"
+                                                               : "unknown");
+  };
+  struct Case {
+    const char* name;
+    bool reading;
+    int refusedOpens;
+    bool rule;  // a rule makes the range this host's between the two questions
+  };
+  const Case cases[] = {{"read-fails", true, 0, false},
+                        {"open-refused-once", false, 1, false},
+                        {"open-refused-once-rule", false, 1, true},
+                        {"no-watch-rule", false, 2, true}};
+  for (const Case& c : cases) {
+    place();  // a watch that works, and the answer of before kept
+    HostAddresses::BreakWatchForTests(c.reading, c.refusedOpens);
+    const HostAddresses::Counts c0 = HostAddresses::CountsForTests();
+    const std::string first = place();
+    const HostAddresses::Counts c1 = HostAddresses::CountsForTests();
+    if (c.rule && Sh("ip rule add to 198.18.6.0/24 lookup 106") != 0) {
+      say("skip ip(8) could not add the rule");
+      return;
+    }
+    const std::string next = place();
+    const HostAddresses::Counts c2 = HostAddresses::CountsForTests();
+    if (c.rule) Sh("ip rule del to 198.18.6.0/24 lookup 106");
+    say(std::string("run ") + c.name + " " + first + " " + next + " " + std::to_string(c1.questions - c0.questions) +
+        " " + std::to_string(c2.questions - c1.questions));
+  }
+}
+
 }  // namespace routens
 
 // A policy rule that sends a datagram to this host by its destination port,
@@ -1169,6 +1223,28 @@ TEST(PeerRouteQuestion, AWatchThatFailedOnceKeepsNoStaleAnswer) {
     EXPECT_EQ(routens::N(r[4]), 1) << "lines of the log telling of the failed watch\n" << text;
   }
   EXPECT_EQ(runs.size(), 2u) << text;
+}
+
+// The watch of route changes opened again within the question that found
+// it failed keeps that question's answer; a question without any watch
+// keeps none, so a rule added after it is met by the next question.
+TEST(PeerRouteQuestion, AnAnswerIsKeptOnlyWhileAWatchTellsOfChanges) {
+  std::vector<std::vector<std::string>> runs;
+  std::string text;
+  if (!routens::Runs(routens::WatchKeepChild, &runs, &text)) return;
+  for (const auto& r : runs) {
+    ASSERT_EQ(r.size(), 5u) << text;
+    SCOPED_TRACE(r[0]);
+    EXPECT_EQ(r[1], "elsewhere") << "the range before the rule";
+    EXPECT_GE(routens::N(r[3]), 1) << "questions of the first ask: the failed watch's answers are not used";
+    if (r[0] == "read-fails" || r[0] == "open-refused-once") {
+      EXPECT_EQ(r[2], "elsewhere");
+      EXPECT_EQ(routens::N(r[4]), 0) << "the watch opened again within the first question: its answer is kept";
+    } else {
+      EXPECT_EQ(r[2], "here") << "the rule added after the first question is met (no answer of before)";
+    }
+  }
+  EXPECT_EQ(runs.size(), 4u) << text;
 }
 
 // The subnet-router anycast address and a link-local address given with

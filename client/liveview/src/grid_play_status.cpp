@@ -416,6 +416,23 @@ void MainviewVideoWidget::clearCloudSignInNote(int paneIndex) {
 void MainviewVideoWidget::clearPaneNotes(int paneIndex) {
   clearCloudSignInNote(paneIndex);
   clearChannelNote(paneIndex);
+  if (m_rightNotes.remove(paneIndex))
+    if (GridPane* p = pane(paneIndex)) p->hideMonitorMessage();
+}
+
+int MainviewVideoWidget::stopPanesWithoutPreviewRight(const QString& note) {
+  int stopped = 0;
+  for (int i = 0; i < kPaneCount; ++i) {
+    GridPane* p = existingPane(i);
+    ORV_DEV_INFO* d = p != nullptr && p->isRealPlay() ? p->device() : nullptr;
+    if (d == nullptr || !isCloudDevice(d) || hasSharePermission(d, QStringLiteral("001"))) continue;
+    p->stopRealPlay(1);
+    p->showMonitorMessage(note);
+    m_rightNotes.insert(i);
+    p->widget()->update();
+    ++stopped;
+  }
+  return stopped;
 }
 
 int MainviewVideoWidget::restoreChannels(ORV_DEV_INFO* parent, bool cloud) {

@@ -82,6 +82,7 @@ int MainviewVideoWidget::stopAllPreview(const QString& groupName, int releaseFla
   if (groupName.isEmpty()) {
     m_channelNotes.clear();
     m_signInNotes.clear();
+    m_rightNotes.clear();
   }
   for (GridPane* p : m_panes) {
     if (p == nullptr) continue;

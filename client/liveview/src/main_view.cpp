@@ -762,6 +762,9 @@ void MainView::restoreCloudPlayStatus(bool force) {
 void MainView::restoreDevicePlayStatus(ORV_DEV_INFO* dev) {
   if (m_videoWidget) m_videoWidget->restoreDevicePlayStatus(dev);
 }
+void MainView::stopPanesWithoutPreviewRight() {
+  if (m_videoWidget) m_videoWidget->stopPanesWithoutPreviewRight(tr("No video preview permission"));
+}
 void MainView::showCloudSignInNotes(const QList<QByteArray>& owners) {
   if (m_videoWidget) m_videoWidget->showCloudSignInNotes(owners);
 }

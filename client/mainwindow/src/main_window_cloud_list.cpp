@@ -1004,6 +1004,21 @@ void MainWindow::onCloudSharePermission(const TAuxResponseInfo* answer) {
       global->updateDeviceInfo(dev.get());
     }
   }
+  // The first answer after the restore came back without it: the shared
+  // devices' panes, held back for want of their rights, play now where the
+  // account may see them.
+  const bool late = m_liveViewRestored && !m_sharePermissionsKnown;
+  m_sharePermissionsKnown = true;
+  if (LiveViewPageIf* lv = m_liveViewRestored ? liveView() : nullptr) {
+    // A pane that plays a device the account may not see stops, and says so.
+    lv->stopPanesWithoutPreviewRight();
+    if (late && !m_cloudPanesDue && !m_liveViewSuspended && reg) {
+      DeviceRegistry::DevInfoPtrMap cloud;
+      reg->getDevInfoPtrMap(&cloud, true);
+      for (const DevInfoPtr& d : cloud)
+        if (d && d->channelNo == 0 && d->isBinder == 0) lv->restoreDevicePlayStatus(d.get());
+    }
+  }
   // Known permissions start the restore, unless it waits for the local
   // devices' login answers (it starts once they are in).
   if (!m_liveViewRestored && m_restoreWait.isEmpty()) {

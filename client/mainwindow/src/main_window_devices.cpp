@@ -384,6 +384,13 @@ void MainWindow::onLoginTimer(bool autoPlay) {
   DeviceRegistry::DevInfoPtrMap map;
   reg->getDevInfoPtrMap(&map, false);
   if (map.isEmpty()) {
+    // A start signed in to the cloud alone has no local login to wait for:
+    // the cloud's panes come back once its share permissions are in, or at
+    // the end of their wait (restoreLiveView); the grid's saves wait too.
+    if (autoPlay && g_isCloudLogin && !m_liveViewRestored && m_restoreTimerId == 0) {
+      m_restoreWait.clear();
+      m_restoreTimerId = startTimer(0, Qt::CoarseTimer);
+    }
     // No device because the stored ones could not be read is no first start:
     // the user is told, and no search adds devices in their place.
     if (reg->deviceRowsUnread(false)) {

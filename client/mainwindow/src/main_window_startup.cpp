@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/app_start.h"
@@ -550,6 +551,7 @@ void MainWindow::initAfterLogin() {
   else
     m_loginTimerId = startTimer(0);
   if (g_isCloudLogin) {
+    startShareWait();
     fetchCloudOwnerText();
     killTimerId(&m_dataPlanTimerId);
     m_dataPlanTimerId = startTimer(60000, Qt::CoarseTimer);
@@ -592,6 +594,7 @@ void MainWindow::onActLogoutCloud() {
   m_cloudGroups = QJsonArray();
   m_pendingCloudDevList.clear();
   m_pendingSharePermission.clear();
+  m_sharePermissionsKnown = false;
   dropCloudDevices();
   m_cloudPanesDue = false;
   if (LiveViewPageIf* lv = liveView()) lv->resetCloudSection();
@@ -659,6 +662,7 @@ void MainWindow::onLoginAnother() {
     // once its devices are listed and their online states known (before
     // that, the restore of the start plays them).
     m_cloudPanesDue = m_liveViewRestored;
+    startShareWait();
     applyPendingCloudList();
     playDueCloudPanes();
   } else {
@@ -747,11 +751,36 @@ bool MainWindow::restoreAwaited(const ORV_DEV_INFO* dev) const {
   // and the view's own settings.
   if (!m_liveViewRestored && (m_restoreTimerId != 0 || m_loginTimerId != 0)) return true;
   if (!dev) return false;
-  if (isCloudDevice(dev)) return m_cloudPanesDue;
+  // A shared device's panes wait for the account's rights (the restore came
+  // back without them).
+  if (isCloudDevice(dev))
+    return m_cloudPanesDue || (m_liveViewRestored && !m_sharePermissionsKnown && dev->isBinder == 0);
   return m_liveViewRestored && dev->loginHandle > 0 && m_lateRestore.contains(dev->loginHandle);
 }
 
+void MainWindow::startShareWait() {
+  if (m_liveViewRestored || m_sharePermissionsKnown) return;
+  m_shareWaitUntil.setRemainingTime(m_shareWaitMs, Qt::CoarseTimer);
+  m_shareWaited = true;
+}
+
 void MainWindow::restoreLiveView() {
+  // The cloud's panes wait for the account's share permissions, for a
+  // bounded time: an answer that never comes does not hold the restore.
+  if (g_isCloudLogin && !m_sharePermissionsKnown && !m_shareWaitUntil.hasExpired()) {
+    killTimerId(&m_restoreTimerId);
+    m_restoreTimerId = startTimer(std::max<int>(1, int(m_shareWaitUntil.remainingTime())), Qt::CoarseTimer);
+    return;
+  }
+  if (g_isCloudLogin && !m_sharePermissionsKnown && m_shareWaited) {
+    // The cloud's online states had this wait too (the core's worker asks
+    // for them behind the permissions' request): no wait of their own on top.
+    m_shareWaited = false;
+    if (!m_cloudOnlineStatusReceived) m_restoreRearms = kMaxRestoreRearms;
+    qCWarning(lcMainWindow, "MainWindow: no share permissions of the cloud within %d ms; the live view comes back "
+                            "with the rights known, the shared devices' panes once the rights come",
+              m_shareWaitMs);
+  }
   if (g_isCloudLogin && !m_cloudOnlineStatusReceived && m_restoreRearms < kMaxRestoreRearms) {
     ++m_restoreRearms;
     killTimerId(&m_restoreTimerId);

@@ -188,6 +188,8 @@ class LaterLocalLogin : public PagesWindow {
     ASSERT_TRUE(g_isLocalLogin);
   }
 
+  void playTheLocalPanesAfterTheLocalLogin();
+
   oltest::Devsim sim_;
   cloudsim_testing::CloudSimProcess cloud_;
   std::string camera_, nvr_;
@@ -197,7 +199,7 @@ class LaterLocalLogin : public PagesWindow {
 };
 
 // The camera played in pane 1, the NVR's channels 1 and 3 in panes 3 and 4.
-TEST_F(LaterLocalLogin, TheLocalPanesPlayAgainOnceTheirDevicesLoggedIn) {
+void LaterLocalLogin::playTheLocalPanesAfterTheLocalLogin() {
   constexpr int kScreen = 9;
   ASSERT_NO_FATAL_FAILURE(
       storeDevice(camera_, DEV_KIND_LOCAL, play_status::singleState(0, 1), QByteArray::number(kScreen)));
@@ -221,6 +223,22 @@ TEST_F(LaterLocalLogin, TheLocalPanesPlayAgainOnceTheirDevicesLoggedIn) {
       << (record(nvr) ? record(nvr)->devIsOnline : -1) << ", NVR channel records "
       << (record(DeviceRegistry::channelMapKey(nvr, 1)) ? "made" : "not made");
   for (int i : {1, 4, 5, 6, 7, 8}) EXPECT_TRUE(playing(i).isEmpty()) << panes(kScreen);
+}
+
+TEST_F(LaterLocalLogin, TheLocalPanesPlayAgainOnceTheirDevicesLoggedIn) { playTheLocalPanesAfterTheLocalLogin(); }
+
+// The start's request for the cloud's share permissions is held and never
+// answered: the live view comes back all the same, and the local login
+// plays its panes.
+TEST_F(LaterLocalLogin, TheLocalPanesPlayAgainWhenTheCloudsRightsNeverCame) {
+  const cloudsim_testing::Reply held = cloud_.Post(
+      "/_control/script", R"({"path":"/kalmora-member-device/device/share/permission","action":"hang","times":-1})");
+  ASSERT_EQ(held.status, 200) << held.body << held.error;
+  playTheLocalPanesAfterTheLocalLogin();
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(w_->sharePermissionsKnown()) << "the held request answered";
+  // The held request ends with the cloud, not at the client's time-out.
+  cloud_.Stop();
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ class MainView : public QWidget, public LiveViewPageIf {
   void restoreCloudPlayStatus(bool force) override;
   void showCloudSignInNotes(const QList<QByteArray>& owners) override;
   void restoreDevicePlayStatus(ORV_DEV_INFO* dev) override;
+  void stopPanesWithoutPreviewRight() override;
   void repaintVisiblePanes() override;
   bool firstPicturePending() override;
   void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode, const char* text) override;

@@ -201,6 +201,11 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // note that said why it stayed empty goes, whichever it was.
   void clearPaneNotes(int paneIndex);
   bool hasCloudSignInNote(int paneIndex) const { return m_signInNotes.contains(paneIndex); }
+  // Every pane that plays a cloud device shared without the preview right
+  // stops and shows note until another device starts there; the count
+  // stopped.
+  int stopPanesWithoutPreviewRight(const QString& note);
+  bool hasRightNote(int paneIndex) const { return m_rightNotes.contains(paneIndex); }
   int restoreLocalChannels(ORV_DEV_INFO* parent, bool unused);
   int restoreCloudChannels(ORV_DEV_INFO* parent, bool unused);
   void stopSaveTimers();
@@ -393,6 +398,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int m_pageChanged = 0;
   PlayStatusSaveThread m_saveThread;
   QSet<int> m_signInNotes;  // panes that say the cloud is not signed in
+  QSet<int> m_rightNotes;   // panes stopped for want of the preview right
   // Panes that say why an NVR's stored channel does not play: the NVR's key,
   // the channel and the stream it is stored with.
   struct ChannelWait {

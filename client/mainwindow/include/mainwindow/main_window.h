@@ -61,6 +61,7 @@
 //    bounded by kMaxChannels;
 //  - the channel-list re-requests after 3805/3811 wait on a timer, and the
 //    battery wake calls run off the GUI thread.
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
@@ -190,6 +191,12 @@ class MainWindow : public QMainWindow, public PageHostIf {
   // login answers (a device that never answers holds it no longer).
   static constexpr int kRestoreDeadlineMs = 2500;
   void setRestoreDeadlineMs(int ms) { m_restoreDeadlineMs = ms; }
+  // The longest the start's restore waits for the cloud's share permissions
+  // (an answer that never comes holds the cloud's panes no longer: they come
+  // back with the permissions known, and the answer, when it comes, stops a
+  // pane the account may not see).
+  static constexpr int kShareWaitMs = 4000;
+  void setShareWaitMs(int ms) { m_shareWaitMs = ms; }
   static constexpr int kLoginFallbackMs = 15000;
   // The longest the pages other than the live view wait for its first picture.
   static constexpr int kDeferredPagesMaxWaitMs = 3000;
@@ -369,6 +376,9 @@ class MainWindow : public QMainWindow, public PageHostIf {
 
   // ---- timers ----
   void restoreLiveView();
+  // A cloud account signed in before the start's restore: the restore waits
+  // for its share permissions, up to m_shareWaitMs from now.
+  void startShareWait();
   void refreshDataPlanStates();
   void onAutoAddDevicesEvent();
 
@@ -392,6 +402,7 @@ class MainWindow : public QMainWindow, public PageHostIf {
   bool firstUpgradeAnswerSeen() const { return m_versionAnswered; }
   bool loggedIn() const { return m_loggedIn; }
   bool cloudOnlineStatusKnown() const { return m_cloudOnlineStatusReceived; }
+  bool sharePermissionsKnown() const { return m_sharePermissionsKnown; }
   bool liveViewRestored() const { return m_liveViewRestored; }
   int restoreRearms() const { return m_restoreRearms; }
   bool remoteConfigOpen() const { return m_remoteConfigOpen; }
@@ -581,6 +592,12 @@ class MainWindow : public QMainWindow, public PageHostIf {
   // panes play once its devices are listed (playDueCloudPanes).
   bool m_cloudPanesDue = false;
   int m_restoreDeadlineMs = kRestoreDeadlineMs;
+  // The cloud's share permissions answered (for the account signed in now).
+  bool m_sharePermissionsKnown = false;
+  // Until when the start's restore waits for them (expired: it waits no more).
+  QDeadlineTimer m_shareWaitUntil;
+  bool m_shareWaited = false;  // the start's restore waits for them (until it says it waited in vain)
+  int m_shareWaitMs = kShareWaitMs;
   bool m_autoPatrol = false;
   int m_remoteConfigChannel = -1;
   // The request whose answer opens the remote configuration.

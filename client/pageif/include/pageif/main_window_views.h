@@ -116,6 +116,9 @@ class LiveViewPageIf {
   // logged in after the restore's deadline (they were started before it
   // could play and stayed black).
   virtual void restoreDevicePlayStatus(ORV_DEV_INFO* dev) = 0;
+  // The cloud's share permissions came: a pane that plays a cloud device the
+  // account may not preview stops and says so.
+  virtual void stopPanesWithoutPreviewRight() {}
   virtual void repaintVisiblePanes() = 0;
   // True while panes were started and none shows a picture yet (the main
   // window makes its other pages once the first picture is there).
