@@ -607,6 +607,26 @@ TEST_F(DbTest, WhatIsAtTheNamesAndIsNotADatabaseOfItsOwnIsLeftAsItWas) {
   }
 }
 
+// A user's file of the key's size with a second name at the key's is not a
+// key of the layer's: it is refused and keeps its mode (a key of its own left
+// open to others by an older install is narrowed, as above).
+TEST_F(DbTest, AUsersFileHardLinkedAtTheKeysNameKeepsItsMode) {
+  cms_db_uninit();
+  for (const char* n : {"Kalmora.db", "Kalmora.db-wal", "Kalmora.db-shm", "Kalmora.key"}) ::unlink((dir_ + "/" + n).c_str());
+  const std::string user = dir_ + "/forty-bytes.txt", key = dir_ + "/Kalmora.key";
+  const std::string letter(40, 'x');
+  std::ofstream(user) << letter;
+  ASSERT_EQ(::chmod(user.c_str(), 0644), 0);
+  ASSERT_EQ(::link(user.c_str(), key.c_str()), 0);
+  EXPECT_NE(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  cms_db_uninit();
+  EXPECT_EQ(fileMode(user), 0644u) << "the user's file was narrowed";
+  EXPECT_TRUE(readFile(user) == letter) << "the user's file was written";
+  struct stat st {};
+  ASSERT_EQ(::lstat(key.c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+}
+
 // A database of its own that others may read is narrowed on open; so is one
 // whose header does not name it yet (a file of an older version), once it
 // opened as a database of this layer.
