@@ -388,7 +388,7 @@ inline void expectToldAsTheDevicesFailure(RecordWnd *wnd, const QString &usersFi
   const QString folder = QFileInfo(kept).absolutePath();
   QStringList left = QDir(folder).entryList({"*.mp4"}, QDir::Files);
   left.removeAll(QFileInfo(usersFile).fileName());
-  EXPECT_EQ(left, QStringList{QFileInfo(kept).fileName()}) << left.join(", ").toStdString();
+  EXPECT_EQ(left.join(", ").toStdString(), QFileInfo(kept).fileName().toStdString());
   QFile::remove(kept);
 }
 

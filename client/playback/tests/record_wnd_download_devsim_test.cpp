@@ -723,10 +723,10 @@ TEST_F(RecordWndDevsimDownload, AFileRenamedWhileWrittenKeepsTheUsersNameAfterAS
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
   EXPECT_EQ(wnd->stallRestarts(), 3);
   EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
-  EXPECT_EQ(wnd->downloadFiles(), QStringList{mine});
-  EXPECT_EQ(wnd->downloadPath(), mine);
-  EXPECT_EQ(QDir(QFileInfo(mine).absolutePath()).entryList({"*.mp4"}, QDir::Files),
-            QStringList{QFileInfo(mine).fileName()});
+  EXPECT_EQ(wnd->downloadFiles().join(", ").toStdString(), mine.toStdString());
+  EXPECT_EQ(wnd->downloadPath().toStdString(), mine.toStdString());
+  EXPECT_EQ(QDir(QFileInfo(mine).absolutePath()).entryList({"*.mp4"}, QDir::Files).join(", ").toStdString(),
+            QFileInfo(mine).fileName().toStdString());
   EXPECT_EQ(checkParts({mine}, msOfDay(10, 0), msOfDay(10, 0, 40)), "");
   sim.control("download-stall-at NVR1 0");
   sim.control("download-rate NVR1 16");
@@ -983,8 +983,8 @@ TEST_F(RecordWndDevsimDownload, AnAnswerNoRequestAskedForEndsNoDownload) {
   EXPECT_TRUE(wnd->downloading()) << progress().toStdString() << " / " << wnd->hintText().toStdString();
   ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 40000)) << progress().toStdString();
   answers.hook = nullptr;
-  EXPECT_EQ(progress(), "Download finished...100%");
-  EXPECT_EQ(wnd->hintText(), "Download success!");
+  EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+  EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
   EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
   sim.control("download-rate NVR1 16");
 }
