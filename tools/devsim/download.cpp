@@ -99,7 +99,7 @@ public:
         const int fail = m.failStatus.load();
         if (fail != 0 && m.failAfterMs.load() <= 0) {
             m.failed++;
-            refuse(fail);
+            refuse(fail, true);
             return;
         }
         // The pieces of recordings inside the range, in ms of the day (own
@@ -147,20 +147,28 @@ public:
     }
 
 private:
-    void refuse(int status) {
-        conn_.send(STREAM_OPENED, Json()
-                                      .set("status", status)
-                                      .set("answer", "<RESPONSE_PARAM Result=\"" + std::to_string(status) + "\"/>")
-                                      .dump());
-    }
-
-    void end(int status) {
-        conn_.send(STREAM_END,
+    void refuse(int status, bool fault = false) {
+        conn_.send(STREAM_OPENED,
                    Json()
                        .set("status", status)
-                       .set("answer", "<RESPONSE_PARAM ChannelId=\"" + std::to_string(channel_) + "\" Result=\"" +
-                                          std::to_string(status) + "\"/>")
+                       .set("answer", faultText(fault, "<RESPONSE_PARAM Result=\"" + std::to_string(status) + "\"/>"))
                        .dump());
+    }
+
+    void end(int status, bool fault = false) {
+        conn_.send(STREAM_END, Json()
+                                   .set("status", status)
+                                   .set("answer", faultText(fault, "<RESPONSE_PARAM ChannelId=\"" +
+                                                                       std::to_string(channel_) + "\" Result=\"" +
+                                                                       std::to_string(status) + "\"/>"))
+                                   .dump());
+    }
+
+    // The answer of the download-fail fault: its text when one was set.
+    std::string faultText(bool fault, const std::string &plain) {
+        DownloadModel &m = dev_.download;
+        std::lock_guard<std::mutex> l(m.failTextM);
+        return fault && m.failTextSet ? m.failText : plain;
     }
 
     // Answers what the client sends; false when it stops or goes.
@@ -264,7 +272,7 @@ private:
                 const int fail = m.failStatus.load();
                 if (fail != 0 && failAt > 0 && media >= failAt) {
                     m.failed++;
-                    end(fail);
+                    end(fail, true);
                     return false;
                 }
                 PictureStamp stamp;
@@ -390,8 +398,16 @@ bool handleDownloadControl(const std::string &cmd, Device &dev, std::istream &ar
     }
     if (cmd == "download-fail") {
         args >> a >> b;
+        std::string text;
+        std::getline(args, text);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         if (!parseNumber(a, -1000, 0, n) || (!b.empty() && !parseNumber(b, 0, 86400000, after)))
-            return err("usage: download-fail DEV STATUS [MS] (STATUS negative, 0 off)");
+            return err("usage: download-fail DEV STATUS [MS [ANSWER|none]] (STATUS negative, 0 off)");
+        {
+            std::lock_guard<std::mutex> l(m.failTextM);
+            m.failTextSet = !text.empty();
+            m.failText = text == "none" ? std::string() : text;
+        }
         m.failAfterMs = after;
         m.failStatus = static_cast<int>(n);
         return ok();

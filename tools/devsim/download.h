@@ -15,8 +15,10 @@
 //                                 skip the hour it skips and come twice in the hour it repeats
 //   download-no-end DEV 1|0      after the range's last recording no end comes: the frames stop
 //                                 and the connection stays, as on devices that send no end code
-//   download-fail DEV STATUS [MS] refuse the open with STATUS (MS 0 or absent), or end with
-//                                 STATUS after MS ms of media (STATUS 0 off)
+//   download-fail DEV STATUS [MS [ANSWER]] refuse the open with STATUS (MS 0 or absent), or end
+//                                 with STATUS after MS ms of media (STATUS 0 off); ANSWER (the
+//                                 rest of the line) is the text of that end or refusal in place
+//                                 of "<RESPONSE_PARAM ... Result=STATUS/>", "none" for no text
 //   download-first-after DEV MS  the first picture comes MS ms after the open, as from a camera
 //                                 that wakes before it sends (0 off)
 //   download-state DEV           {"started","finished","stalled","failed","active"}
@@ -25,6 +27,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -44,6 +47,10 @@ struct DownloadModel {
     std::atomic<bool> noEnd{false};
     std::atomic<int> failStatus{0};
     std::atomic<long long> failAfterMs{0};
+    // The text of the failure's answer, when set (failTextM guards both).
+    std::mutex failTextM;
+    bool failTextSet = false;
+    std::string failText;
     std::atomic<int> firstPictureAfterMs{0};
     std::atomic<int> maxActive{4};
     std::atomic<long long> started{0}, finished{0}, stalled{0}, failed{0};

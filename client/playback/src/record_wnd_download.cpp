@@ -88,6 +88,9 @@ QTime timeOfDay(const QString &ms) {
   return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t));
 }
 const char *kUserCancelled = "用户取消下载";
+// The file at path (never through a link) by device and inode; false when
+// no plain file is there.
+bool fileIdOf(const QString &path, QPair<quint64, quint64> *id);
 // A download whose last picture is within this of where the recordings end has reached it.
 constexpr qint64 kDownloadEndSlackMs = 1000;
 
@@ -285,7 +288,7 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_ownDownloadFiles.clear();
   m_closedPartFiles.clear();
   m_partFileAdopted = false;
-  m_partMoved = false;
+  m_movedPartFiles.clear();
   m_downloadStats = DownloadStatistics();
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - m_downloadStartMs), path);
   const QByteArray s = start.toUtf8(), e = end.toUtf8(), p = path.toUtf8();
@@ -442,41 +445,39 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
   m_downloadRecordsAsk = RecordsAsk::None;
 }
 
-void RecordWnd::failDownloadWrite(const QString &answer) {
-  QDomDocument doc;
-  QDomElement root;
-  if (!answer.isEmpty() && doc.setContent(answer)) root = doc.documentElement();
-  if (root.tagName() != QLatin1String("RESPONSE_PARAM")) root = QDomElement();
-  if (root.attribute(QStringLiteral("FolderGone")) == QLatin1String("1")) {
-    // The file's folder was moved or removed while it was written: the
-    // file is where the folder went on its drive (the layer names it), or
-    // went with it to another drive or was removed.
-    const QString kept = root.attribute(QStringLiteral("KeptPath"));
-    if (!m_downloadFiles.isEmpty()) m_downloadFiles.removeLast();
-    if (!kept.isEmpty()) m_downloadFiles.append(kept);
-    m_downloadPath = kept;
-    endDownload(DownloadEnd::Failed, QStringLiteral("folder moved or removed"));
-    showHint(tr("prompt"),
-             m_downloadPath.isEmpty()
-                 ? tr("Download failed: the folder of the file was moved to another drive or removed while it was "
-                      "written, with the file.")
-                 : tr("Download failed: the folder of the file was moved or removed. The file written so far is now "
-                      "at %1.")
-                       .arg(QDir::toNativeSeparators(m_downloadPath)));
-    return;
+void RecordWnd::failDownloadWrite(int localFailure) {
+  switch (localFailure) {
+    case OL_DOWNLOAD_LOCAL_FOLDER_GONE: {
+      // The file's folder was moved or removed while it was written: the
+      // file is where the folder went on its drive (the layer's stop named
+      // it, and it is still the one the download made), or went with it to
+      // another drive or was removed.
+      if (!m_downloadFiles.isEmpty() && !isOwnDownloadFile(m_downloadFiles.last())) m_downloadFiles.removeLast();
+      m_downloadPath = m_downloadFiles.isEmpty() ? QString() : m_downloadFiles.last();
+      endDownload(DownloadEnd::Failed, QStringLiteral("folder moved or removed"));
+      showHint(tr("prompt"),
+               m_downloadPath.isEmpty()
+                   ? tr("Download failed: the folder of the file was moved to another drive or removed while it was "
+                        "written, with the file.")
+                   : tr("Download failed: the folder of the file was moved or removed. The file written so far is "
+                        "now at %1.")
+                         .arg(QDir::toNativeSeparators(m_downloadPath)));
+      return;
+    }
+    case OL_DOWNLOAD_LOCAL_FILE_GONE:
+      // The device sent the range whole, but the file was removed while it
+      // was written: no success, and what the other files hold is named.
+      endDownload(DownloadEnd::Failed, QStringLiteral("file removed"));
+      showHint(tr("prompt"), tr("Download failed: the file was removed while it was written.") + keptFilesText());
+      return;
+    default: {
+      // The disk is full, or another write error.
+      const bool full = localFailure == OL_DOWNLOAD_LOCAL_DISK_FULL;
+      endDownload(DownloadEnd::Failed, full ? QStringLiteral("disk full") : QStringLiteral("file write failed"));
+      showHint(tr("prompt"), full ? tr("Download failed: the disk is full. Free some space and download again.")
+                                  : tr("Download failed: the file could not be written. Download again."));
+    }
   }
-  if (root.attribute(QStringLiteral("FileGone")) == QLatin1String("1")) {
-    // The device sent the range whole, but the file was removed while it
-    // was written: no success, and what the other files hold is named.
-    endDownload(DownloadEnd::Failed, QStringLiteral("file removed"));
-    showHint(tr("prompt"), tr("Download failed: the file was removed while it was written.") + keptFilesText());
-    return;
-  }
-  // The disk is full, or another write error.
-  const bool full = root.attribute(QStringLiteral("DiskFull")) == QLatin1String("1");
-  endDownload(DownloadEnd::Failed, full ? QStringLiteral("disk full") : QStringLiteral("file write failed"));
-  showHint(tr("prompt"), full ? tr("Download failed: the disk is full. Free some space and download again.")
-                              : tr("Download failed: the file could not be written. Download again."));
 }
 
 void RecordWnd::markIncompleteDownload() {
@@ -487,10 +488,12 @@ void RecordWnd::markIncompleteDownload() {
   // takes a number.
   if (m_downloadFiles.isEmpty()) return;
   // A file moved from its name while it was written (by another program)
-  // stays where it went, and is named there.
-  if (m_partMoved) return;
+  // stays where it went, and is named there: whichever part it was, and
+  // however many parts came after it and went as copies.
   const QString path = m_downloadFiles.last();
   if (!isOwnDownloadFile(path)) return;  // none made, or not the download's
+  QPair<quint64, quint64> id;
+  if (fileIdOf(path, &id) && m_movedPartFiles.contains(id)) return;
   const QFileInfo fi(path);
   QStringList names;
   if (fi.size() > 0) {
@@ -514,8 +517,6 @@ void RecordWnd::markIncompleteDownload() {
 }
 
 namespace {
-// The file at path (never through a link) by device and inode; false when
-// no plain file is there.
 bool fileIdOf(const QString &path, QPair<quint64, quint64> *id) {
   struct stat st {};
   if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -586,7 +587,9 @@ bool RecordWnd::takeClosedPart(const OL_DOWNLOAD_CLOSED &closed) {
     m_closedPartFiles.insert(id);
     m_partFileAdopted = true;
     // Moved from its name while it was written (another program renamed it,
-    // or swapped another file in): it is the download's where it is now.
+    // or swapped another file in): it is the download's where it is now, and
+    // stays there. A file whose folder went (the writer's own finding) kept
+    // its name in the folder where it went: it is marked there as any.
     const int keptLength = static_cast<int>(qstrnlen(closed.keptPath, sizeof closed.keptPath));
     const QString kept = closed.kept ? QString::fromUtf8(closed.keptPath, keptLength) : QString();
     if (!kept.isEmpty() && !m_downloadFiles.isEmpty() && !isOwnDownloadFile(m_downloadFiles.last()) &&
@@ -595,7 +598,7 @@ bool RecordWnd::takeClosedPart(const OL_DOWNLOAD_CLOSED &closed) {
                             << kept;
       if (m_downloadPath == m_downloadFiles.last()) m_downloadPath = kept;
       m_downloadFiles.last() = kept;
-      m_partMoved = true;
+      if (closed.localFailure != OL_DOWNLOAD_LOCAL_FOLDER_GONE) m_movedPartFiles.insert(id);
     }
   }
   // The last picture the closed file holds is what the download holds up
@@ -610,12 +613,13 @@ bool RecordWnd::takeClosedPart(const OL_DOWNLOAD_CLOSED &closed) {
   return closed.complete && closed.kept;
 }
 
-bool RecordWnd::stopRunningPart(bool *complete) {
+bool RecordWnd::stopRunningPart(bool *complete, int *localFailure) {
   OL_DOWNLOAD_CLOSED closed;
   std::memset(&closed, 0, sizeof closed);
   if (m_sdk.stopDownload && m_downloadDevice) m_sdk.stopDownload(m_downloadDevice, &closed);
   const bool whole = takeClosedPart(closed);
   if (complete) *complete = whole;
+  if (localFailure) *localFailure = closed.closed ? closed.localFailure : 0;
   return closed.closed != 0;
 }
 
@@ -675,18 +679,25 @@ QString RecordWnd::keptFilesText() const {
          kept.join(QLatin1Char('\n'));
 }
 
-void RecordWnd::onDownloadAnswer(int status, const QString &text) {
-  if (!m_downloadDevice) return;
-  if (status == -14) {
+void RecordWnd::onDownloadAnswer(int status, const QString & /*text: the device's words, no facts of this PC*/) {
+  if (!m_downloadDevice || status == 0 || status == -101) return;
+  // Whether the layer itself could not keep the file (a write refused, the
+  // disk full, its folder gone, the file removed) is told by what it closed
+  // of the running part, which no device writes: never by the status (a
+  // device may end a download with any number, OL_ERR_IO's too) nor by
+  // anything in the text that came with it.
+  int localFailure = 0;
+  stopRunningPart(nullptr, &localFailure);
+  if (localFailure != 0) {
+    failDownloadWrite(localFailure);
+  } else if (status == -14) {
     endDownload(DownloadEnd::Failed, QString::fromUtf8("已达到最大连接数"));
     showHint(tr("Hint"), tr("The maximum number of connections has been reached"));
   } else if (status == -15) {
     endWithNoVideo();
   } else if (status == -16) {
     finishDownloadOk();
-  } else if (status == OL_ERR_IO) {
-    failDownloadWrite(text);
-  } else if (status != 0 && status != -101) {
+  } else {
     // The device ended it half-way, or its connection went: what was
     // written is kept (marked incomplete), and the user is told where.
     endDownload(DownloadEnd::Failed,
@@ -891,8 +902,13 @@ void RecordWnd::onStartDownloadTimeout() {
   // (a part that reached the end while the page was busy is finished by its
   // own end, never dropped as a copy nor cut short of it).
   bool complete = false;
-  if (stopRunningPart(&complete)) {
-    if (complete)
+  int localFailure = 0;
+  if (stopRunningPart(&complete, &localFailure)) {
+    // The layer could not keep the file (its answer saying so is on its
+    // way): the download fails on that, never restarts into the same fault.
+    if (localFailure != 0)
+      failDownloadWrite(localFailure);
+    else if (complete)
       finishDownloadOk();
     else
       judgeStalledPart(m_downloadGeneration);
@@ -981,7 +997,6 @@ void RecordWnd::restartStalledDownload(quint64 generation) {
   }
   m_downloadFiles.append(path);
   m_partFileAdopted = false;
-  m_partMoved = false;
   const QString endText = timeText(m_downloadEndMs);
   m_downloadStats = DownloadStatistics();
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - resume), path);

@@ -344,4 +344,52 @@ inline void expectUsersFilesKept(RecordWnd *wnd, const UsersFiles &mine, const Q
   ASSERT_TRUE(QDir(folder).removeRecursively());
 }
 
+// A device ends a download half-way with status -6 (the number of the
+// layer's own write failure), its answer with no text or with the words the
+// layer's failures to keep a file are told in: a folder gone (naming the
+// user's file as where the download's file went), a full disk, a file
+// removed. Each is the device's failure, nothing of this PC.
+struct DeviceEndCase {
+  const char *what;
+  std::string answer;  // devsim's download-fail ANSWER ("none": no text)
+};
+inline std::vector<DeviceEndCase> deviceEndCases(const QString &usersFile) {
+  const std::string users = usersFile.toStdString();
+  return {
+      {"no text", "none"},
+      {"FolderGone and KeptPath", "<RESPONSE_PARAM Result=\"-6\" DiskFull=\"0\" FolderGone=\"1\" KeptPath=\"" + users +
+                                      "\"/>"},
+      {"DiskFull", "<RESPONSE_PARAM Result=\"-6\" DiskFull=\"1\" FolderGone=\"0\"/>"},
+      {"FileGone", "<RESPONSE_PARAM Result=\"-6\" DiskFull=\"0\" FolderGone=\"0\" FileGone=\"1\"/>"},
+  };
+}
+
+// A download the device ended half-way, as the page tells it on either
+// road: failed with the device's status, its own file kept as
+// "_incomplete" beside the user's file (as it was, and named nowhere) and
+// named in the system's words. The download's file goes afterwards.
+inline void expectToldAsTheDevicesFailure(RecordWnd *wnd, const QString &usersFile, const QByteArray &usersText,
+                                          const QString &reason) {
+  EXPECT_EQ(wnd->downloadProgressLabel()->text().toStdString(), "Download failed");
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), reason.toStdString());
+  QFile users(usersFile);
+  EXPECT_TRUE(users.open(QIODevice::ReadOnly)) << usersFile.toStdString();
+  EXPECT_EQ(users.readAll().toStdString(), usersText.toStdString());
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_GT(QFileInfo(kept).size(), 2000) << kept.toStdString();
+  EXPECT_EQ(wnd->downloadPath().toStdString(), kept.toStdString());
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            ("Download failed, please download again! The video downloaded so far is kept in:\n" +
+             QDir::toNativeSeparators(kept))
+                .toStdString());
+  // Nothing of the download is left under a plain name beside them.
+  const QString folder = QFileInfo(kept).absolutePath();
+  QStringList left = QDir(folder).entryList({"*.mp4"}, QDir::Files);
+  left.removeAll(QFileInfo(usersFile).fileName());
+  EXPECT_EQ(left.join(", ").toStdString(), QFileInfo(kept).fileName().toStdString());
+  QFile::remove(kept);
+}
+
 }  // namespace downloadfiles

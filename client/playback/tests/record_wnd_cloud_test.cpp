@@ -595,6 +595,50 @@ TEST_F(RecordWndCloudDownload, AFailureAndAResumedDownloadAreToldAsByAddress) {
   EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(1, 28), msOfDay(1, 30)), "");
 }
 
+// The camera ends a cloud download half-way with status -6 and no text, or
+// with the words of the layer's own failures to keep a file: told as the
+// device's failure, in the words the download by address uses, the
+// download's own file kept as "_incomplete", the user's file beside it as
+// it was and named nowhere. The status was read as the layer's own ("the
+// file could not be written").
+TEST_F(RecordWndCloudDownload, ADevicesEndStatusIsToldAsTheDevicesFailureWhateverItsText) {
+  QString users;
+  const QByteArray usersText("the user's own notes");
+  const auto putUsersFile = [&] {
+    PlayerDevicePtr d = g->findDevice("1001");
+    ASSERT_TRUE(d);
+    const QString folder = wnd->downloadFolderFor(*d);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    users = folder + "my-clip-notes.mp4";
+    QFile f(users);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    f.write(usersText);
+  };
+  // The user's file is put (and the cases name it) once the camera's entry is there.
+  const size_t cases = deviceEndCases(QString()).size();
+  for (size_t k = 0; k < cases; ++k) {
+    SCOPED_TRACE(deviceEndCases(QString())[k].what);
+    const auto arm = [&] {
+      ASSERT_EQ(sim.control("download-fail BAT1 -6 20000 " + deviceEndCases(users)[k].answer), "{\"ok\":true}");
+    };
+    wnd->hideHint();
+    if (k == 0) {
+      ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 30), false, [&] {
+        putUsersFile();
+        arm();
+      }));
+    } else {
+      arm();
+      wnd->onBtnStartDownloadClicked();
+    }
+    ASSERT_FALSE(users.isEmpty());
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectToldAsTheDevicesFailure(wnd.get(), users, usersText, "cloud download answer -6"));
+  }
+  sim.control("download-fail BAT1 0");
+}
+
 // Cloud downloads on the days the clocks change (Europe/Berlin), the day
 // chosen for its recordings and the range typed in as the user does: the
 // cases of downloadfiles::clockChangeCases, with the camera's clock keeping

@@ -668,6 +668,70 @@ TEST_F(RecordWndDevsimDownload, AnOutageMidDownloadIsToldWithTheFileKept) {
                                  QDir::toNativeSeparators(kept));
 }
 
+// The NVR ends a download half-way with status -6 and no text, or with the
+// words of the layer's own failures to keep a file (a folder gone naming the
+// user's file, a full disk, a file removed): each is told as the device's
+// failure, the download's own file kept as "_incomplete" and named, the
+// user's file as it was and named nowhere. The status was read as the
+// layer's own ("the file could not be written"), and the text's words as
+// facts of this PC: the user's file was named as where the download went,
+// and the download's own file was left under its plain name.
+TEST_F(RecordWndDevsimDownload, ADevicesEndStatusIsToldAsTheDevicesFailureWhateverItsText) {
+  PlayerDevicePtr ch = chooseMinute();
+  const QString folder = wnd->downloadFolderFor(*ch);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString users = folder + "my-clip-notes.mp4";
+  const QByteArray usersText("the user's own notes");
+  {
+    QFile f(users);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    f.write(usersText);
+  }
+  for (const DeviceEndCase &c : deviceEndCases(users)) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(sim.control("download-fail NVR1 -6 5000 " + c.answer), "{\"ok\":true}");
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading());
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectToldAsTheDevicesFailure(wnd.get(), users, usersText, "download answer -6"));
+  }
+  sim.control("download-fail NVR1 0");
+}
+
+// The user renames the download's file at a third of the range while it is
+// written, then the device stops sending for good: the restarts get no
+// further (their files go) and the download is given up, its file under the
+// name the user gave. It was renamed "..._mine_incomplete.mp4" after the
+// restarts (without them it kept the user's name).
+TEST_F(RecordWndDevsimDownload, AFileRenamedWhileWrittenKeepsTheUsersNameAfterAStallForGood) {
+  chooseMinute();
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  ASSERT_EQ(sim.control("download-rate NVR1 2"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("download-stall-at NVR1 100040"), "{\"ok\":true}");
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  QString file;
+  ASSERT_TRUE(waitUntil([&] {
+    file = wnd->downloadPath();
+    return progress().startsWith("downloading...") && progress().mid(14).chopped(1).toDouble() >= 30 &&
+           QFileInfo(file).size() > 2000;
+  }, 30000)) << progress().toStdString() << " " << file.toStdString();
+  const QString mine = QFileInfo(file).absolutePath() + "/" + QFileInfo(file).completeBaseName() + "_mine.mp4";
+  ASSERT_TRUE(QFile::rename(file, mine));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->downloadFiles().join(", ").toStdString(), mine.toStdString());
+  EXPECT_EQ(wnd->downloadPath().toStdString(), mine.toStdString());
+  EXPECT_EQ(QDir(QFileInfo(mine).absolutePath()).entryList({"*.mp4"}, QDir::Files).join(", ").toStdString(),
+            QFileInfo(mine).fileName().toStdString());
+  EXPECT_EQ(checkParts({mine}, msOfDay(10, 0), msOfDay(10, 0, 40)), "");
+  sim.control("download-stall-at NVR1 0");
+  sim.control("download-rate NVR1 16");
+}
+
 // ---------------------------------------------------------------------------
 // A download's own files: the names it takes, what it removes and renames
 
@@ -883,6 +947,47 @@ bool isPositionReport(const QOrvalinkEvent *ev) {
 }
 
 }  // namespace
+
+// Answers no request of the page asked for come on the download's login
+// while it runs: a download's end (3013) with status -6 and a folder gone,
+// with no request ID, then another answer behind it on the same connection
+// (so the first has been taken or dropped once it is seen). The download
+// goes on to its end. It was ended as "folder moved or removed".
+TEST_F(RecordWndDevsimDownload, AnAnswerNoRequestAskedForEndsNoDownload) {
+  chooseMinute();
+  ASSERT_EQ(sim.control("download-rate NVR1 4"), "{\"ok\":true}");
+  std::set<long long> downloadLogins, markedLogins;
+  PageAnswers answers(wnd.get());
+  answers.hook = [&](QOrvalinkEvent *ev) {
+    if (isPositionReport(ev)) downloadLogins.insert(static_cast<long long>(ev->param1));
+    if (static_cast<int>(ev->type()) == QOrvalinkEvent::kDeviceResponse && OL_CODE_OF(static_cast<int>(ev->param2)) == 7777)
+      markedLogins.insert(static_cast<long long>(ev->param1));
+    return false;
+  };
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  QString file;
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(file = wnd->downloadPath()).size() > 2000; }, 20000))
+      << file.toStdString();
+  ASSERT_EQ(sim.control("answer-flood NVR1 3013 1 250 <RESPONSE_PARAM Result=\"-6\" FolderGone=\"1\" KeptPath=\"\"/>"),
+            "{\"ok\":true,\"sent\":1}");
+  ASSERT_EQ(sim.control("answer-flood NVR1 7777 1 0 <RESPONSE_PARAM/>"), "{\"ok\":true,\"sent\":1}");
+  const auto markSeen = [&] {
+    for (long long lh : downloadLogins)
+      if (markedLogins.count(lh)) return true;
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(markSeen, 20000)) << "the answer behind it never came on the download's login ("
+                                          << downloadLogins.size() << " logins reported positions, "
+                                          << markedLogins.size() << " got the answer)";
+  EXPECT_TRUE(wnd->downloading()) << progress().toStdString() << " / " << wnd->hintText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 40000)) << progress().toStdString();
+  answers.hook = nullptr;
+  EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+  EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
+  sim.control("download-rate NVR1 16");
+}
 
 // A restart's part that runs to the range's end while the page is busy: the
 // stall watch looks while the page is still busy, with the part's end not

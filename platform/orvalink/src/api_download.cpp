@@ -87,6 +87,7 @@ public:
                 // The download's folder was moved or removed while it was
                 // written: it fails, never ends as a file where none is.
                 folderGone_ = recorder_->folderGone();
+                localFailure_ = downloadLocalFailureOf(*recorder_);
                 failure = downloadWriteFailureAnswer(*recorder_);
             }
             if (f.dataType == 0) {
@@ -120,6 +121,7 @@ public:
             std::lock_guard<std::mutex> l(m_);
             if (done_ || !recorder_ || !recorder_->stoppedItself()) return;
             folderGone_ = recorder_->folderGone();
+            localFailure_ = downloadLocalFailureOf(*recorder_);
             failure = downloadWriteFailureAnswer(*recorder_);
         }
         finish(OL_ERR_IO, failure);
@@ -208,6 +210,7 @@ private:
         std::shared_ptr<StreamRecorder> r;
         long long frames;
         bool folderGone;
+        int localFailure;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_) return;
@@ -215,19 +218,27 @@ private:
             r = std::move(recorder_);
             frames = frames_;
             folderGone = folderGone_;
+            localFailure = localFailure_;
         }
         // The writer removed its file itself when it got no picture.
         int rc = r ? r->close() : 0;
         std::string failure = answer;
         if (status == 0 && frames == 0) status = -15;
-        if (status == 0 && rc != 0) status = OL_ERR_IO;
+        if (status == 0 && rc != 0) {
+            status = OL_ERR_IO;
+            localFailure = r ? downloadLocalFailureOf(*r) : OL_DOWNLOAD_LOCAL_WRITE_FAILED;
+        }
         // Complete only as a file that is there: one removed while it was
         // written (or never made) is a failed download.
         if (status == 0 && !(r && r->keptFile())) {
             status = OL_ERR_IO;
+            localFailure = OL_DOWNLOAD_LOCAL_FILE_GONE;
             failure = downloadFileLostAnswer();
         }
+        // What this side found is told in the closed record, which no device
+        // writes: the answer's status and text may be the device's own.
         closed_ = downloadClosedOf(r.get(), status == 0);
+        closed_.localFailure = localFailure;
         closedKnown_ = true;
         c.unlock();
         if (status == 0) {
@@ -254,6 +265,7 @@ private:
     bool cancelled_ = false;
     bool done_ = false;
     bool folderGone_ = false;  // the file's folder was moved or removed while it was written
+    int localFailure_ = 0;     // OL_DOWNLOAD_LOCAL_*: the writer could not keep the file
     long long frames_ = 0;
     long long lastMs_ = 0;
     bool unreported_ = false;  // a frame came since the last report

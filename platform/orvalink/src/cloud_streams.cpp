@@ -257,11 +257,13 @@ public:
             }
             bool failed = false;
             std::string why;
+            int local = 0;
             {
                 std::lock_guard<std::mutex> l(m_);
                 if (recorder_ && !recorder_->onFrame(f)) {
                     failed = true;
                     why = downloadWriteFailureAnswer(*recorder_);
+                    local = downloadLocalFailureOf(*recorder_);
                 }
                 if (f.dataType == 0) {
                     ++frames_;
@@ -271,7 +273,7 @@ public:
             if (failed) {
                 // A file that could not be written whole is a failed
                 // download, never a complete one.
-                finishDownload(true, OL_ERR_IO, why);
+                finishDownload(true, OL_ERR_IO, why, local);
                 return;
             }
             reportProgress(false);
@@ -381,13 +383,15 @@ private:
     // nothing (its folder went): the download fails now, as at a frame.
     void onDownloadRecorderStopped() {
         std::string why;
+        int local = 0;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_ || !recorder_ || !recorder_->stoppedItself()) return;
             why = downloadWriteFailureAnswer(*recorder_);
+            local = downloadLocalFailureOf(*recorder_);
         }
         // A file that could not be written whole is a failed download.
-        finishDownload(true, OL_ERR_IO, why);
+        finishDownload(true, OL_ERR_IO, why, local);
     }
 
     // m_ held.
@@ -455,7 +459,9 @@ private:
         deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
     }
 
-    void finishDownload(bool withVideo, int status = 0, const std::string &why = std::string()) {
+    // status is the device's (or OL_ERR_IO with localFailure, this side's
+    // own failure to keep the file, and why its answer).
+    void finishDownload(bool withVideo, int status = 0, const std::string &why = std::string(), int localFailure = 0) {
         // A stop meanwhile waits for the file's close and takes what it holds.
         std::unique_lock<std::mutex> c(closeM_);
         if (done_.exchange(true)) return;
@@ -477,13 +483,18 @@ private:
             rc = -10;
         } else if (rc != 0) {
             rc = OL_ERR_IO;
+            localFailure = r ? downloadLocalFailureOf(*r) : OL_DOWNLOAD_LOCAL_WRITE_FAILED;
         } else if (!(r && r->keptFile())) {
             // Ended whole by the device, but its file is not there (removed
             // while it was written): failed, never complete.
             rc = OL_ERR_IO;
+            localFailure = OL_DOWNLOAD_LOCAL_FILE_GONE;
             failure = downloadFileLostAnswer();
         }
+        // What this side found is told in the closed record, which no device
+        // writes: the result may be the device's own status, OL_ERR_IO's too.
         closed_ = downloadClosedOf(r.get(), rc == 0);
+        closed_.localFailure = localFailure;
         closedKnown_ = true;
         c.unlock();
         if (rc == 0) {

@@ -145,6 +145,10 @@ std::string downloadWriteFailureAnswer(const StreamRecorder &r);
 // there (removed while it was written): Result OL_ERR_IO with FileGone="1".
 // Such a download is failed, never complete, on both roads.
 std::string downloadFileLostAnswer();
+// Why r (stopped by itself, or failed at its close) could not keep the
+// download's file, as OL_DOWNLOAD_CLOSED.localFailure says it: its folder
+// went, the disk is full, or another write error.
+int downloadLocalFailureOf(const StreamRecorder &r);
 // What a download's file holds once r (closed) is done with it; complete:
 // the device ended the download whole and its file is kept.
 OL_DOWNLOAD_CLOSED downloadClosedOf(const StreamRecorder *r, bool complete);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core.h"
+#include "orvalink/orvalink_cloud.h"
 
 namespace orvalink {
 
@@ -32,6 +33,10 @@ bool layerOwnEvent(int code) {
     default:
         return false;
     }
+}
+
+bool layerOwnAnswer(int code) {
+    return code == OL_ANSWER_DOWNLOAD || code == OL_AUX_DOWNLOAD_RESULT || code == OL_AUX_DOWNLOAD_PROGRESS;
 }
 
 namespace {
@@ -255,6 +260,14 @@ void LoginSession::handleMessage(const Header &h, const std::vector<uint8_t> &bo
         int packed = 0;
         if (!packedCode(j, packed)) {
             logf(1, "login %s:%d: answer with a code of no 32 bits ignored", ep_.host.c_str(), ep_.port);
+            return;
+        }
+        // A download's end is told by the download's own stream: no request
+        // sent here is answered by one, and a device that sends it (with no
+        // request ID or another) would end a download that goes on.
+        if (layerOwnAnswer(OL_CODE_OF(packed))) {
+            logf(1, "login %s:%d: the device sent answer %d (request %u), which only this side reports; ignored",
+                 ep_.host.c_str(), ep_.port, OL_CODE_OF(packed), h.requestId);
             return;
         }
         if (!stopping_ && listener_) listener_->onDeviceAnswer(h.requestId, packed, j.getString("text"));

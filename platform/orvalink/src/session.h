@@ -153,5 +153,10 @@ bool validChannelStates(const std::string &states);
 // Whether an event code is one the layer itself reports (the connection's
 // state, a transfer's outcome): never taken from a device.
 bool layerOwnEvent(int code);
+// Answer codes only this layer gives (a download's end and progress, by
+// address and by cloud ID, told from the download's own stream): a device's
+// answer of one on a control connection answers no request of ours, and is
+// dropped.
+bool layerOwnAnswer(int code);
 
 }  // namespace orvalink

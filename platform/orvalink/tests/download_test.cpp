@@ -165,6 +165,11 @@ TEST_F(DownloadTest, RefusalsAndFailuresAnswer3013) {
         {"no video in the range", "download-fail NVR1 0", "013000", "020000", -15, false},
         {"no free download channel", "download-fail NVR1 -14", "080000", "080010", -14, false},
         {"the device fails part way", "download-fail NVR1 -1 2000", "080000", "080030", -1, true},
+        // The number of the layer's own write failure, and the words of its
+        // own failures to keep a file: the device's, nothing this side found.
+        {"the device fails part way with -6 and a folder gone",
+         "download-fail NVR1 -6 2000 <RESPONSE_PARAM Result=\"-6\" FolderGone=\"1\" KeptPath=\"/etc/passwd\"/>",
+         "080000", "080030", -6, true},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -180,7 +185,11 @@ TEST_F(DownloadTest, RefusalsAndFailuresAnswer3013) {
         EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty()) << c.what;
         EXPECT_EQ(exists(path), c.fileKept) << c.what;
         if (c.fileKept) EXPECT_GT(videoFrames(path), 0) << c.what;
-        OL_Loc_StopDownload(h, 1, -1);
+        // The stop's record says this side kept the file as it found it.
+        OL_DOWNLOAD_CLOSED closed;
+        EXPECT_EQ(OL_Loc_StopDownloadEx(h, 1, -1, &closed), 0) << c.what;
+        EXPECT_EQ(closed.localFailure, 0) << c.what;
+        if (c.fileKept) EXPECT_EQ(std::string(closed.keptPath), path) << c.what;
     }
     ASSERT_EQ(sim.control("download-fail NVR1 0"), ok());
 }
@@ -269,7 +278,9 @@ TEST_F(DownloadTest, AFileRemovedWhileItIsWrittenIsNoCompleteDownload) {
     EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty());
     for (const auto &e : events(OL_EVENT_DOWNLOAD_PROGRESS)) EXPECT_NE(attr(e.text, "DownloadPos"), "100");
     EXPECT_FALSE(exists(path));
-    OL_Loc_StopDownload(h, 2, -1);
+    OL_DOWNLOAD_CLOSED closed;
+    EXPECT_EQ(OL_Loc_StopDownloadEx(h, 2, -1, &closed), 0);
+    EXPECT_EQ(closed.localFailure, OL_DOWNLOAD_LOCAL_FILE_GONE);
     ASSERT_EQ(sim.control("download-rate NVR1 16"), ok());
 }
 
@@ -475,7 +486,10 @@ TEST_F(DownloadTest, WritingIntoAFolderMovedOrRemovedMeanwhileEndsAndSaysWhereTh
                 EXPECT_EQ(OL_STATUS_OF(m[0].packed), OL_ERR_IO);
                 EXPECT_EQ(attr(m[0].text, "FolderGone"), "1") << m[0].text;
                 EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty());
-                OL_Loc_StopDownload(h, 1, -1);
+                OL_DOWNLOAD_CLOSED closed;
+                EXPECT_EQ(OL_Loc_StopDownloadEx(h, 1, -1, &closed), 0);
+                EXPECT_EQ(closed.localFailure, OL_DOWNLOAD_LOCAL_FOLDER_GONE);
+                EXPECT_EQ(std::string(closed.keptPath), now);
             } else {
                 OL_RECORD_STOP stop{};
                 int state = 1;

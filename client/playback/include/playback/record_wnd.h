@@ -390,8 +390,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // ended the part whole (its file kept).
   bool takeClosedPart(const OL_DOWNLOAD_CLOSED &closed);
   // Stops the running part and takes what the layer closed of it; false
-  // when the layer told nothing of it.
-  bool stopRunningPart(bool *complete = nullptr);
+  // when the layer told nothing of it. localFailure gets the layer's own
+  // failure to keep the part's file (OL_DOWNLOAD_LOCAL_*, 0: none).
+  bool stopRunningPart(bool *complete = nullptr, int *localFailure = nullptr);
   // The download's file at path removed (names empty), or renamed to the
   // first of names (in its folder) that is free, never over a file there:
   // proved to be the file the download made in the program's own folder
@@ -407,10 +408,11 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The download ended without its files holding the range (a failure, a
   // stall, a stop): the files that hold video named, or that none does.
   QString keptFilesText() const;
-  // The layer's answer that the download's file could not be written
-  // (DiskFull, FolderGone and KeptPath): the download ends as failed, and the
-  // user is told why and, for a folder gone, where the file is now.
-  void failDownloadWrite(const QString &answer);
+  // The layer's own finding that the download's file could not be kept
+  // (OL_DOWNLOAD_LOCAL_*, from what its stop closed): the download ends as
+  // failed, and the user is told why and, for a folder gone, where the file
+  // is now.
+  void failDownloadWrite(int localFailure);
   // The download range: pre-filled from the day's recordings where the view
   // plays; a range without any recording of the searched day is said so.
   void prefillDownloadRange(const std::vector<ArchiveRecordPtr> &records, qint64 at);
@@ -756,10 +758,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // part's file was taken as one.
   QSet<QPair<quint64, quint64>> m_ownDownloadFiles;
   // The files of the parts the layer closed (a late report naming one is of
-  // a part that is over), and whether the running part's file was moved from
-  // its name while it was written (it stays where it went).
+  // a part that is over), and those that were moved from their names while
+  // they were written (each stays where it went).
   QSet<QPair<quint64, quint64>> m_closedPartFiles;
-  bool m_partMoved = false;
+  QSet<QPair<quint64, quint64>> m_movedPartFiles;
   QStringList m_restoredAside;
   bool m_partFileAdopted = false;
   int m_stallRestarts = 0;

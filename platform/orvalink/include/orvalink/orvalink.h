@@ -550,7 +550,10 @@ int OL_Loc_GetReplayRecordFile(int replayHandle, OL_RECORD_FILE *file);
  * -1; the part written stays). A file that could not be written further
  * ends the download with OL_ERR_IO and "<RESPONSE_PARAM Result=\"-6\"
  * DiskFull=\"1\"/>" when the disk is full (or the file size limit is
- * reached), DiskFull "0" for another write error. A device that stops sending keeps the
+ * reached), DiskFull "0" for another write error. That answer's status and
+ * text are no proof of it (a device may end a download with the same number,
+ * or send such a text): the layer's own finding is the stop's
+ * OL_DOWNLOAD_CLOSED.localFailure. A device that stops sending keeps the
  * download open (the caller's stall check decides). OL_ERR_ARG bad
  * arguments; OL_ERR_UNREACHABLE / OL_ERR_TIMEOUT the device was not reached
  * (nothing follows); OL_ERR_IO the file cannot be written. One download per
@@ -573,7 +576,17 @@ typedef struct OL_DOWNLOAD_CLOSED {
                               * closed file holds; -1 when it holds none or that is not known */
     char keptPath[4096];     /* where the closed file is now (UTF-8): its path, or where a rename of it or
                               * of its folder took it while it was written; empty when none is kept */
+    int32_t localFailure;    /* 0, or OL_DOWNLOAD_LOCAL_*: the download ended because this side could not
+                              * keep its file (the writer's own finding, never a device's word) */
 } OL_DOWNLOAD_CLOSED;
+/* Why the layer itself ended a download (OL_DOWNLOAD_CLOSED.localFailure).
+ * A device's status never sets these: a device that ends a download with any
+ * status, OL_ERR_IO's number too, leaves localFailure 0. */
+#define OL_DOWNLOAD_LOCAL_WRITE_FAILED 1 /* the file could not be written further */
+#define OL_DOWNLOAD_LOCAL_DISK_FULL 2    /* the disk is full (or a quota, or the file size limit) */
+#define OL_DOWNLOAD_LOCAL_FOLDER_GONE 3  /* its folder was moved or removed while it was written: keptPath names
+                                          * where the file went (empty: it went to another drive, or is lost) */
+#define OL_DOWNLOAD_LOCAL_FILE_GONE 4    /* the device sent the range whole, but the file was removed meanwhile */
 /* OL_Loc_StopDownload that also says what the download's file holds
  * (closed, zeroed first): the file is closed before this returns, or was
  * closed already by the download's own end, whose facts are given then (a

@@ -77,8 +77,12 @@
  *  - Download: 8237 progress (RESPONSE_PARAM DownloadPos/Timestamp text at
  *    byte 36), 8236 result (0, or -10 when the range held no video, -8 when
  *    the device had no free download channel, the device's status when it
- *    failed part way). The device sends the range faster than real time; a
- *    device that stalls sends neither (the caller's time-out decides).
+ *    failed part way, OL_ERR_IO when this side could not keep the file: the
+ *    device's status may be that number too, and this side's own failure is
+ *    told by OL_StopDownloadEx's localFailure alone). The device sends the
+ *    range faster than real time; a device that stalls sends neither (the
+ *    caller's time-out decides). A device's control answer of code 8236 or
+ *    8237 (or 3013) is dropped: those are this layer's alone.
  *  The key text in every answer is the key the request named.
  *  OL_StopWatch stops both streams of a key; OL_StopWatchEx one of them.
  *

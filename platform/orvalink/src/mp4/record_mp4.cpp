@@ -491,6 +491,12 @@ std::string downloadFileLostAnswer() {
            "\" DiskFull=\"0\" FolderGone=\"0\" FileGone=\"1\"/>";
 }
 
+int downloadLocalFailureOf(const StreamRecorder &r) {
+    return r.folderGone()                       ? OL_DOWNLOAD_LOCAL_FOLDER_GONE
+           : isDiskFullError(r.failureErrno()) ? OL_DOWNLOAD_LOCAL_DISK_FULL
+                                               : OL_DOWNLOAD_LOCAL_WRITE_FAILED;
+}
+
 OL_DOWNLOAD_CLOSED downloadClosedOf(const StreamRecorder *r, bool complete) {
     OL_DOWNLOAD_CLOSED c;
     std::memset(&c, 0, sizeof c);
