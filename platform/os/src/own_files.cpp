@@ -401,10 +401,13 @@ Fd walkBelow(int at, const QString& shown, const QString& rel, bool create, QStr
       return fail(QStringLiteral("%1 cannot be made: %2").arg(reached, errorText(error)));
     }
     Fd next = openFolderIn(here.get(), name, &error);
-    if (!next.ok())
-      return fail(notOwnFolder(error)
-                      ? QStringLiteral("%1 is not a folder of its own (a link, another drive or a file)").arg(reached)
-                      : QStringLiteral("%1 cannot be opened: %2").arg(reached, errorText(error)));
+    if (!next.ok()) {
+      if (error == ELOOP || error == EXDEV || error == ENOTDIR) {
+        error = kNotOwnFolder;
+        return fail(QStringLiteral("%1 is not a folder of its own (a link, another drive or a file)").arg(reached));
+      }
+      return fail(QStringLiteral("%1 cannot be opened: %2").arg(reached, errorText(error)));
+    }
     here = std::move(next);
   }
   if (errorOut) *errorOut = 0;
@@ -428,7 +431,7 @@ Fd openBelowAt(int at, const QString& rel, bool create, QString* why, int* error
   return walkBelow(at, pathOf(at), rel, create, why, errorOut);
 }
 
-bool notOwnFolder(int error) { return error == ELOOP || error == EXDEV || error == ENOTDIR; }
+bool notOwnFolder(int error) { return error == kNotOwnFolder; }
 
 bool relBelow(const QString& root, const QString& path, QString* rel) {
   const QStringList top = root.split(QLatin1Char('/'), Qt::SkipEmptyParts);
