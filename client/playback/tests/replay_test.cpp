@@ -462,7 +462,7 @@ TEST_F(LocalReplay, ASnapshotTheDiskCannotTakeSaysTheDiskIsFull) {
   frame.yuvStyle = 1;
   const FrameBufferPtr picture = makeFrameBuffer(&frame, 1);
   ASSERT_TRUE(picture);
-  const QString path = root.path() + "/20240501123045.jpg";
+  const QString path = QString::fromStdString(g->pictureFolder()) + "/20240501123045.jpg";
   {
     testenv::FileSizeLimit full(16);
     ASSERT_TRUE(full.active());
