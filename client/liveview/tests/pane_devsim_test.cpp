@@ -296,7 +296,7 @@ TEST_F(PaneDevsimTest, ALinkInPlaceOfThePictureFolderGetsNoSnapshotAndIsTold) {
     const long long drawn = p.framesDrawn.load();
     ASSERT_TRUE(waitUntil([&] { return p.framesDrawn.load() > drawn + 3; }, 15000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(usersFolder(), QStringList{"letter.txt"});
+    EXPECT_EQ(usersFolder().join(",").toStdString(), "letter.txt");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
   }
 }

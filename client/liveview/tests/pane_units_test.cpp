@@ -797,7 +797,8 @@ TEST_F(PaneTest, ALinkInPlaceOfTheRecordingsFolderIsToldAndNothingIsRecordedBehi
     EXPECT_EQ(pane->manualRecord(true, &folder, !c.oneClick), -1);
     EXPECT_TRUE(g_layerAsked.empty()) << "the writer was asked for " << g_layerAsked.front();
     EXPECT_FALSE(d->stream[0].bManualRecord);
-    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"letter.txt"});
+    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(",").toStdString(),
+              "letter.txt");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     const std::string told = "its folder is a link or on another drive, not a folder of its own";
     if (c.oneClick) {

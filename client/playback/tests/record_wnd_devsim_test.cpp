@@ -444,8 +444,8 @@ TEST_F(RecordWndDevsim, ALinkInPlaceOfTheSnapshotFolderGetsNoPictureAndIsTold) {
         << "list shown: " << dlg->isVisible() << ", text: " << dlg->labelText().toStdString();
     EXPECT_TRUE(dlg->labelText().contains("The picture folder cannot be written to."))
         << dlg->labelText().toStdString();
-    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"letter.txt"});
+    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(",").toStdString(),
+              "letter.txt");
     EXPECT_TRUE(QFileInfo(c.linkAt).isSymLink());
     dlg->close();
   }

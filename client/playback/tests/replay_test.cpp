@@ -427,8 +427,8 @@ TEST_F(LocalReplay, ALinkInPlaceOfTheDeviceFolderGetsNoSnapshotAndIsTold) {
     }
     ASSERT_TRUE(waitUntil([&] { return !wnd->hintText().isEmpty(); })) << "nothing was told";
     EXPECT_EQ(wnd->hintText().toStdString(), "Capture failed. The picture folder cannot be written to.");
-    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"letter.txt"});
+    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(",").toStdString(),
+              "letter.txt");
     EXPECT_TRUE(QFileInfo(device).isSymLink());
     EXPECT_TRUE(wnd->lastCapture().isEmpty()) << wnd->lastCapture().toStdString();
   }

@@ -633,9 +633,9 @@ TEST_F(EngineDevsimTest, ALinkInPlaceOfAChannelsFolderGetsNothingRecordedAndIsTo
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(ch2)).size() > grown + 5000; }, 20000));
     ASSERT_EQ(engine.stopRecordSchedule("L"), 0);
     QObject::disconnect(told);
-    EXPECT_EQ(toldNow(), QStringList{day}) << "told once, of the channel's folder";
-    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"letter.txt"});
+    EXPECT_EQ(toldNow().join(",").toStdString(), day.toStdString()) << "told once, of the channel's folder";
+    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(",").toStdString(),
+              "letter.txt");
     EXPECT_TRUE(QFileInfo(c.linkAt).isSymLink());
     EXPECT_EQ(cam->stream[0].iRecordHandle, 0);
   }
