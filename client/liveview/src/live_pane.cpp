@@ -1570,11 +1570,13 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
         // nothing is recorded behind it, and the start is told so.
         qCWarning(lcLiveView, "manual recording of %s not started: %s", fieldText(d->devName).toUtf8().constData(),
                   qUtf8Printable(why));
-        const QString cause =
-            QCoreApplication::translate(debugName(), "its folder is a link or on another drive, not a folder of its own");
-        if (!hint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), kRecordWriteFailed, false, cause))
+        const QString cause = QCoreApplication::translate(
+            debugName(), "its folder is a link or on another drive, not a folder of its own");
+        if (!hint && m_grid &&
+            m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), kRecordWriteFailed, false, cause))
           return -1;
-        showHint(QCoreApplication::translate(debugName(), "Hint"), recordStopMessage(fieldText(d->devName), cause, false));
+        showHint(QCoreApplication::translate(debugName(), "Hint"),
+                 recordStopMessage(fieldText(d->devName), cause, false));
         return -1;
       }
       if (!day.ok()) {

@@ -930,7 +930,8 @@ void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex
   // No picture: the view stopped before it drew the one asked for.
   SnapshotFailure failure = SnapshotFailure::NoPicture;
   SavedFile saved;
-  if (frameData && viewcapture::writeSnapshot(path, *frameData, &failure, &saved, viewcapture::configuredPictureBase())) {
+  if (frameData &&
+      viewcapture::writeSnapshot(path, *frameData, &failure, &saved, viewcapture::configuredPictureBase())) {
     info.filePath = saved.path;  // the name it got: path's, or the next free one
     info.preview = QPixmap::fromImage(viewcapture::frameImage(*frameData));
   } else {

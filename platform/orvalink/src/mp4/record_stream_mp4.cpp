@@ -210,8 +210,9 @@ private:
             return false;
         }
         path_ = folder_ + name + ".mp4";
-        const bool opened = folderFd_ >= 0 ? writer_.openAt(folderFd_, std::string(name) + ".mp4", path_, video_, audio_)
-                                           : writer_.open(path_, video_, audio_);
+        const bool opened = folderFd_ >= 0
+                                ? writer_.openAt(folderFd_, std::string(name) + ".mp4", path_, video_, audio_)
+                                : writer_.open(path_, video_, audio_);
         if (!opened) {
             logf(0, "record stream %s: %s", path_.c_str(), writer_.lastError().c_str());
             return false;
