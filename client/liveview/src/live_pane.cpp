@@ -1459,9 +1459,21 @@ int LivePane::snapShot(bool hintResult, QString* asked, int* failure) {
   };
   if (showsNoVideo() || renderIsStopped()) return refuse(SnapshotFailure::NoPicture);
   const QString folder = snapshotFolder();
+  // The root is the user's, links and all; the day folder below it is
+  // reached from it one name at a time, never through a link, and the
+  // renderer writes into that very folder by its descriptor.
+  const QString root = pictureRoot();
   errno = 0;
-  if (!makeDir(folder.toUtf8().constData())) {
-    const int error = errno;
+  int error = makeDir(root.toUtf8().constData()) ? 0 : (errno != 0 ? errno : EIO);
+  QString why;
+  os::ownfiles::Fd day;
+  if (error == 0) day = os::ownfiles::openBelow(root, devicePart(m_device), true, &why, &error);
+  if (!day.ok()) {
+    if (why.isEmpty()) why = os::ownfiles::errorText(error);
+    qCWarning(lcLiveView, "snapshot not taken: %s", qUtf8Printable(why));
+    // A link (or another drive) in place of a folder of the program's is
+    // told as a folder that may not be written to: nothing goes behind it.
+    if (os::ownfiles::notOwnFolder(error)) return refuse(SnapshotFailure::NotWritable);
     if (failure) *failure = static_cast<int>(snapshotFailureOf(error != 0 ? error : EIO));
     // Without a hint the one who asked lists the failure (one-click capture)
     // or needs none (a recording's preview).
@@ -1482,7 +1494,7 @@ int LivePane::snapShot(bool hintResult, QString* asked, int* failure) {
   // A raw dump is never answered (the renderer sends no result for it).
   const bool answered = !SnapshotRequests::isRawDump(path);
   if (answered) m_snapshotHints[path].append(hintResult);
-  if (renderCapture(path)) {
+  if (renderCapture(path, std::make_shared<const os::ownfiles::Fd>(std::move(day)))) {
     if (asked) *asked = path;
     return 1;
   }
@@ -1547,12 +1559,33 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   LiveStreamSession& slot = d->stream[m_streamIndex];
   if (start) {
     if (!slot.bManualRecord) {
+      // The root is the user's, links and all; the day folder below it is
+      // reached from it one name at a time, never through a link.
       errno = 0;
-      if (!makeDir(folder.toUtf8().constData())) {
+      int error = makeDir(base.toUtf8().constData()) ? 0 : (errno != 0 ? errno : EIO);
+      QString why;
+      os::ownfiles::Fd day;
+      if (error == 0) day = os::ownfiles::openBelow(base, devicePart(d), true, &why, &error);
+      if (!day.ok() && os::ownfiles::notOwnFolder(error)) {
+        // A link (or another drive) in place of a folder of the program's:
+        // nothing is recorded behind it, and the start is told so.
+        qCWarning(lcLiveView, "manual recording of %s not started: %s", fieldText(d->devName).toUtf8().constData(),
+                  qUtf8Printable(why));
+        const QString cause = QCoreApplication::translate(
+            debugName(), "its folder is a link or on another drive, not a folder of its own");
+        if (!hint && m_grid &&
+            m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), kRecordWriteFailed, false, cause))
+          return -1;
+        showHint(QCoreApplication::translate(debugName(), "Hint"),
+                 recordStopMessage(fieldText(d->devName), cause, false));
+        return -1;
+      }
+      if (!day.ok()) {
+        if (!why.isEmpty()) qCWarning(lcLiveView, "manual recording not started: %s", qUtf8Printable(why));
         // A one-click start fails on every pane the folder serves: the grid
         // tells them in one message, not a box per pane.
         // The device layer's one rule: a quota reached is a full disk too.
-        const bool diskFull = OL_IsDiskFullError(errno) != 0;
+        const bool diskFull = OL_IsDiskFullError(error) != 0;
         if (!hint && m_grid &&
             m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), diskFull ? kRecordDiskFull : kRecordWriteFailed,
                                          false))
@@ -1580,7 +1613,7 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       for (int n = 0; n < 100; ++n) {
         file = n == 0 ? stem + QStringLiteral(".mp4") : stem + QStringLiteral("_%1.mp4").arg(n);
         struct stat st {};
-        if (::lstat(QFile::encodeName(file).constData(), &st) == 0) continue;
+        if (os::ownfiles::statIn(day.get(), QFileInfo(file).fileName(), &st)) continue;
         if (!vm) {
           refused = VideoManagement::RecordStop{};
           break;

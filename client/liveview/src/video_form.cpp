@@ -96,7 +96,9 @@ void VideoForm::hideMonitorMessage() { m_lblMonitorMessage->hide(); }
 
 void VideoForm::renderSetStop(bool stop) { setStopRender(stop); }
 bool VideoForm::renderIsStopped() const { return stopped.load(); }
-bool VideoForm::renderCapture(const QString& path) { return capture(path.toUtf8().constData()); }
+bool VideoForm::renderCapture(const QString& path, SnapshotFolder folder) {
+  return capture(path.toUtf8().constData(), std::move(folder));
+}
 void VideoForm::renderStartStatistics(bool woken) { playStatistics.start(woken); }
 void VideoForm::renderFinishStatistics() {
   if (m_device) playStatistics.finishRealPlay(m_device, m_streamIndex);

@@ -150,7 +150,9 @@ void VideoForm_D3D::setOverlaysOnTop(bool on) {
 
 void VideoForm_D3D::renderSetStop(bool stop) { setStopRender(stop); }
 bool VideoForm_D3D::renderIsStopped() const { return stopped.load(); }
-bool VideoForm_D3D::renderCapture(const QString& path) { return capture(path.toUtf8().constData()); }
+bool VideoForm_D3D::renderCapture(const QString& path, SnapshotFolder folder) {
+  return capture(path.toUtf8().constData(), std::move(folder));
+}
 void VideoForm_D3D::renderStartStatistics(bool woken) { playStatistics.start(woken); }
 void VideoForm_D3D::renderFinishStatistics() {
   if (m_device) playStatistics.finishRealPlay(m_device, m_streamIndex);

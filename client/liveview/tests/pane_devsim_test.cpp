@@ -225,6 +225,82 @@ TEST_F(PaneDevsimTest, AOneClickRecordingAndASnapshotAreNamedInAsciiDigitsUnderA
       << asked.toStdString();
 }
 
+// A link in place of the picture day folder (or the device folder above
+// it) to a user's folder: no snapshot road writes behind it. The pane's own
+// snapshot is told as a folder that may not be written to, the grid's
+// one-click capture gets that failure back, and a one-click recording runs
+// without its preview picture (which was left in the user's folder for
+// good). The user's folder holds what it held. Every road wrote its
+// picture into the user's folder.
+TEST_F(PaneDevsimTest, ALinkInPlaceOfThePictureFolderGetsNoSnapshotAndIsTold) {
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  TestClock clock;
+  const QString day = os::timeText(QDateTime::fromMSecsSinceEpoch(clock.now), "yyyyMMdd");
+  const QString device = "127.0.0.1_" + QString::number(sim.port("CAM1"));
+  const QString users = dir.path() + "/users-folder";
+  enum Road { PaneSnapshot, OneClickCapture, RecordingPreview };
+  struct Case {
+    const char* what;
+    Road road;
+    QString linkAt;  // below the picture root
+  } cases[] = {
+      {"the pane's snapshot, day folder", PaneSnapshot, device + "/" + day},
+      {"the pane's snapshot, device folder", PaneSnapshot, device},
+      {"the grid's one-click capture", OneClickCapture, device + "/" + day},
+      {"a one-click recording's preview", RecordingPreview, device + "/" + day},
+  };
+  const auto usersFolder = [&] {
+    return QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(dir.path() + "/picture").removeRecursively();
+    QDir(users).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(users));
+    {
+      QFile f(users + "/letter.txt");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("dear");
+    }
+    const QString link = dir.path() + "/picture/" + c.linkAt;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_TRUE(QFile::link(users, link));
+    QSignalSpy captured(&p, &VideoForm_D3D::sigCaptured);
+    if (c.road == PaneSnapshot) {
+      EXPECT_EQ(p.snapShot(true), -1);
+      ASSERT_EQ(captured.count(), 1) << "the user was told nothing";
+      EXPECT_FALSE(captured.at(0).at(0).toBool());
+      EXPECT_TRUE(captured.at(0).at(3).toBool());
+      EXPECT_EQ(captured.at(0).at(4).toInt(), static_cast<int>(SnapshotFailure::NotWritable));
+    } else if (c.road == OneClickCapture) {
+      QString asked;
+      int failure = 0;
+      EXPECT_EQ(p.snapShot(false, &asked, &failure), -1);
+      EXPECT_EQ(failure, static_cast<int>(SnapshotFailure::NotWritable));
+      EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+    } else {
+      QString folder;
+      ASSERT_EQ(p.manualRecord(true, &folder, false), 0);
+      const auto files = [&] { return QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files); };
+      EXPECT_TRUE(waitUntil([&] { return files().size() == 1; }, 15000))
+          << folder.toStdString() << ": " << QDir(folder).entryList(QDir::Files).join(", ").toStdString();
+      clock.now += 10001;
+      ASSERT_EQ(p.manualRecord(false, &folder, false), 0);
+      clock.now -= 10001;
+      QDir(folder).removeRecursively();
+    }
+    // Whatever the renderer would still write for a request comes with the
+    // next pictures.
+    const long long drawn = p.framesDrawn.load();
+    ASSERT_TRUE(waitUntil([&] { return p.framesDrawn.load() > drawn + 3; }, 15000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(usersFolder().join(",").toStdString(), "letter.txt");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+  }
+}
+
 TEST(PaneLocale, OneClickRecordingsAndSnapshotsAreNamedInAsciiDigitsUnderEverySystemLocale) {
   EXPECT_TRUE(testenv::passesUnderOtherDigits(
       "PaneDevsimTest.AOneClickRecordingAndASnapshotAreNamedInAsciiDigitsUnderALocaleOfOtherDigitsChild"));

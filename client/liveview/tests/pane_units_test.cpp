@@ -2,8 +2,10 @@
 // rules, the positioning command, snapshot and recording names, the idle
 // picture box and the play-state checks.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include "liveview/video_form_console.h"
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
+#include "os/time_text.h"
 #include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
@@ -715,6 +718,105 @@ TEST_F(PaneTest, AOneClickRecordingTheLayerStoppedIsToldByTheGrid) {
   EXPECT_TRUE(grid.recordingStops[0].fileKept);
   pane->setDevice(nullptr);
   resetSdkCalls();
+}
+
+// Where anything is at a recording's name (a dangling link, a link to a
+// user's file, a file), the writer is never asked for that name: the pane
+// looks without following a link and the writer gets the first name where
+// nothing is. A dangling link looked free to a look that follows links, so
+// the writer was asked for it (and only its exclusive create refused it).
+TEST_F(PaneTest, TheWriterIsNeverAskedForANameWhereALinkIs) {
+  useFakeRecordCalls();
+  struct RealCallsAfter {
+    ~RealCallsAfter() { resetSdkCalls(); }
+  } realCallsAfter;
+  TestClock clock;
+  const QDateTime when = QDateTime::fromMSecsSinceEpoch(clock.now);
+  const QString day = dir.path() + "/Video/cam42/" + os::timeText(when, "yyyyMMdd");
+  const QString stem = day + "/Record1_" + os::timeText(when, "yyyyMMddHHmmss");
+  ASSERT_TRUE(QDir().mkpath(day));
+  const QString letter = dir.path() + "/letter.txt";
+  {
+    QFile f(letter);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("dear");
+  }
+  ASSERT_TRUE(QFile::link(dir.path() + "/nothing-here.mp4", stem + ".mp4"));  // dangling
+  ASSERT_TRUE(QFile::link(letter, stem + "_1.mp4"));
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  fitText(d->devName, "Garage");
+  pane->setDevice(d.get());
+  QString folder;
+  ASSERT_EQ(pane->manualRecord(true, &folder, true), 0) << pane->messageBox()->text().toStdString();
+  ASSERT_FALSE(g_layerAsked.empty());
+  EXPECT_EQ(g_layerAsked.size(), 1u) << "asked first: " << g_layerAsked.front();
+  EXPECT_EQ(g_layerAsked[0], (stem + "_2.mp4").toStdString());
+  EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nothing-here.mp4"));
+  clock.now += 10001;
+  ASSERT_EQ(pane->manualRecord(false, &folder, true), 0);
+  pane->setDevice(nullptr);
+}
+
+// A link in place of a folder of the recordings (the video day folder, or
+// the device folder above it) to a user's folder: the writer is never asked
+// for a file behind it, the user's folder stays as it was, and the start is
+// told (by the grid for a one-click start, by the pane for its own). The
+// recording went into the user's folder.
+TEST_F(PaneTest, ALinkInPlaceOfTheRecordingsFolderIsToldAndNothingIsRecordedBehindIt) {
+  TestClock clock;
+  const QString day = os::timeText(QDateTime::fromMSecsSinceEpoch(clock.now), "yyyyMMdd");
+  const QString users = dir.path() + "/users-folder";
+  struct Case {
+    const char *what;
+    QString linkAt;  // below the video root
+    bool oneClick;
+  } cases[] = {
+      {"day folder, one-click", "cam42/" + day, true},
+      {"day folder, the pane's own", "cam42/" + day, false},
+      {"device folder, one-click", "cam42", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    useFakeRecordCalls();
+    ASSERT_TRUE(QDir(dir.path() + "/Video").removeRecursively() || !QFileInfo::exists(dir.path() + "/Video"));
+    ASSERT_TRUE(QDir(users).removeRecursively() || !QFileInfo::exists(users));
+    ASSERT_TRUE(QDir().mkpath(users));
+    {
+      QFile f(users + "/letter.txt");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("dear");
+    }
+    const QString link = dir.path() + "/Video/" + c.linkAt;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_TRUE(QFile::link(users, link));
+    DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+    fitText(d->devName, "Garage");
+    pane->setDevice(d.get());
+    grid.recordingStops.clear();
+    QString folder;
+    EXPECT_EQ(pane->manualRecord(true, &folder, !c.oneClick), -1);
+    EXPECT_TRUE(g_layerAsked.empty()) << "the writer was asked for " << g_layerAsked.front();
+    EXPECT_FALSE(d->stream[0].bManualRecord);
+    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(",").toStdString(),
+              "letter.txt");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const std::string told = "its folder is a link or on another drive, not a folder of its own";
+    if (c.oneClick) {
+      ASSERT_EQ(grid.recordingStops.size(), 1u);
+      EXPECT_EQ(grid.recordingStops[0].deviceName, "Garage");
+      EXPECT_FALSE(grid.recordingStops[0].fileKept);
+      EXPECT_EQ(grid.recordingStops[0].why.toStdString(), told);
+      EXPECT_FALSE(pane->messageBox()->isVisible());
+    } else {
+      EXPECT_TRUE(grid.recordingStops.empty());
+      EXPECT_TRUE(pane->messageBox()->isVisible());
+      EXPECT_EQ(pane->messageBox()->text().toStdString(),
+                "Recording of Garage could not start: " + told + ". No file was written.");
+      pane->messageBox()->hide();
+    }
+    pane->setDevice(nullptr);
+    resetSdkCalls();
+  }
 }
 
 // A recording whose folder cannot be made starts nowhere. A one-click start

@@ -63,16 +63,54 @@ QString captureFilePath(const QString &folder, const QDateTime &when, int format
 
 bool isRawCapture(const QString &path) { return QFileInfo(path).suffix() == "yuv"; }
 
-bool writeRawFile(const QString &path, const char *data, qint64 size, SnapshotFailure *failure, SavedFile *saved) {
+os::ownfiles::Fd openCaptureFolder(const QString &root, const QString &folder, SnapshotFailure *failure) {
+  namespace own = os::ownfiles;
+  int error = 0;
+  if (root.isEmpty()) {
+    own::Fd at = own::openFolder(folder, &error);
+    if (!at.ok() && failure) *failure = snapshotFailureOf(error);
+    return at;
+  }
+  QString rel, why;
+  if (!own::relBelow(QDir::cleanPath(root), QDir::cleanPath(folder), &rel)) {
+    qWarning("capture: %s is not below the picture folder %s", qUtf8Printable(folder), qUtf8Printable(root));
+    if (failure) *failure = SnapshotFailure::NotWritable;
+    return own::Fd();
+  }
+  if (!QDir().mkpath(root)) {
+    if (failure) *failure = SnapshotFailure::FolderMissing;
+    return own::Fd();
+  }
+  own::Fd at = own::openBelow(root, rel, true, &why, &error);
+  if (!at.ok()) {
+    qWarning("capture: %s not written into: %s", qUtf8Printable(folder), qUtf8Printable(why));
+    // A link or another drive in place of a folder of the program's: told
+    // as a folder that may not be written to, and nothing goes behind it.
+    if (failure) *failure = own::notOwnFolder(error) ? SnapshotFailure::NotWritable : snapshotFailureOf(error);
+  }
+  return at;
+}
+
+bool writeRawFile(const QString &path, const char *data, qint64 size, SnapshotFailure *failure, SavedFile *saved,
+                  const QString &root) {
   if (!data || size <= 0) {
     if (failure) *failure = SnapshotFailure::NoPicture;
     return false;
   }
-  return saveFileWhole(path, QByteArray::fromRawData(data, static_cast<int>(size)), failure, saved);
+  const os::ownfiles::Fd at = openCaptureFolder(root, QFileInfo(path).path(), failure);
+  if (!at.ok()) return false;
+  return saveFileWhole(path, QByteArray::fromRawData(data, static_cast<int>(size)), failure, saved, at.get());
 }
 
-bool writeImageFile(const QString &path, const QImage &image, SnapshotFailure *failure, SavedFile *saved) {
-  return saveImageWhole(image, path, failure, "JPG", saved);
+bool writeImageFile(const QString &path, const QImage &image, SnapshotFailure *failure, SavedFile *saved,
+                    const QString &root) {
+  if (image.isNull()) {
+    if (failure) *failure = SnapshotFailure::NoPicture;
+    return false;
+  }
+  const os::ownfiles::Fd at = openCaptureFolder(root, QFileInfo(path).path(), failure);
+  if (!at.ok()) return false;
+  return saveImageWhole(image, path, failure, "JPG", saved, at.get());
 }
 
 QString captureFailedText(const char *context, SnapshotFailure failure) {

@@ -1263,10 +1263,16 @@ void LocalVideoReplayWnd::captureView(PlayerDevicePtr dev) {
   const bool perChannel = perChannelCapture(*dev);
   QString name = dev->deviceName();
   if (perChannel && dev->parentDevice) name = dev->parentDevice->deviceName();
-  const QString folder = capturefiles::captureFolder(QString::fromStdString(Global::getInstance()->pictureFolder()),
-                                                     name, perChannel, dev->channel);
-  if (!QDir().mkpath(folder)) {
-    showHint(tr("Hint"), tr("Failed to create file directory"));
+  const QString root = QString::fromStdString(Global::getInstance()->pictureFolder());
+  const QString folder = capturefiles::captureFolder(root, name, perChannel, dev->channel);
+  // The device folder is reached from the picture folder one name at a time:
+  // a link in its place is told, and no picture is asked for behind it.
+  SnapshotFailure failure = SnapshotFailure::WriteFailed;
+  if (!capturefiles::openCaptureFolder(root, folder, &failure).ok()) {
+    if (failure == SnapshotFailure::NotWritable)
+      showHint(tr("Hint"), capturefiles::captureFailedText("LocalVideoReplayWnd", failure));
+    else
+      showHint(tr("Hint"), tr("Failed to create file directory"));
     return;
   }
   const QString path = capturefiles::captureFilePath(folder, QDateTime::currentDateTime(), m_captureFormat);
@@ -1286,12 +1292,15 @@ void LocalVideoReplayWnd::onCaptured(QString path, FrameBufferPtr frameData, int
   if (frameData && !path.isEmpty()) {
     // An earlier snapshot taken in the same second, or anything else at the
     // name by now, stays: the picture takes the next free name.
+    // Into the device folder as reached from the picture folder (never
+    // through a link put in its place since the ask).
+    const QString root = QString::fromStdString(Global::getInstance()->pictureFolder());
     if (capturefiles::isRawCapture(path)) {
-      ok = capturefiles::writeRawFile(path, frameData->data, frameData->used, &failure, &saved);
+      ok = capturefiles::writeRawFile(path, frameData->data, frameData->used, &failure, &saved, root);
     } else {
       char *rgb = nullptr;
       const QImage image = frameData->toImage(&rgb, false);
-      ok = capturefiles::writeImageFile(path, image, &failure, &saved);
+      ok = capturefiles::writeImageFile(path, image, &failure, &saved, root);
       if (rgb) CMemoryCtrl::getInstance()->freeMem(rgb);
     }
   }

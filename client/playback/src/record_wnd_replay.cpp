@@ -892,15 +892,13 @@ void RecordWnd::captureDevices(const std::vector<PlayerDevicePtr> &devs) {
   m_captureExpected = static_cast<int>(devs.size());
   m_capturedFiles.clear();
   const QDateTime now = m_wallClock ? m_wallClock() : QDateTime::currentDateTime();
-  ClientConfigPaths paths{};
-  getConfigItem(2, &paths);
-  const QString base = viewcapture::pictureBase(QString::fromUtf8(paths.picturePath),
-                                                QString::fromStdString(Global::getInstance()->appDir()));
+  // The day folder is made by the write, reached from the base one name at
+  // a time (never through a link).
+  const QString base = viewcapture::configuredPictureBase();
   for (const PlayerDevicePtr &d : devs) {
     const viewcapture::DeviceFolderInfo info = viewcapture::folderInfoOf(*d);
     const QString folder =
         viewcapture::dayFolder(base, info, QDateTime::fromMSecsSinceEpoch(d->getPlayTime()).date());
-    QDir().mkpath(folder);
     // A name handed out to a snapshot that is not written yet is not
     // handed out again (two requests in one second).
     const QSet<QString> taken(m_snapshotsWaiting.keyBegin(), m_snapshotsWaiting.keyEnd());
@@ -925,7 +923,8 @@ void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex
   if (waiting != m_snapshotsWaiting.end()) m_snapshotsWaiting.erase(waiting);
   if (request != m_captureRequest) {
     // A picture of an earlier request: saved as asked, not counted.
-    if (request != 0 && frameData) viewcapture::writeSnapshot(path, *frameData);
+    if (request != 0 && frameData)
+      viewcapture::writeSnapshot(path, *frameData, nullptr, nullptr, viewcapture::configuredPictureBase());
     return;
   }
   BatchPathInfo info;
@@ -933,7 +932,8 @@ void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex
   // No picture: the view stopped before it drew the one asked for.
   SnapshotFailure failure = SnapshotFailure::NoPicture;
   SavedFile saved;
-  if (frameData && viewcapture::writeSnapshot(path, *frameData, &failure, &saved)) {
+  if (frameData &&
+      viewcapture::writeSnapshot(path, *frameData, &failure, &saved, viewcapture::configuredPictureBase())) {
     info.filePath = saved.path;  // the name it got: path's, or the next free one
     info.preview = QPixmap::fromImage(viewcapture::frameImage(*frameData));
   } else {

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "app/client_config.h"
 #include "core/dev_info.h"
 #include "core/memory_ctrl.h"
+#include "device/playback/global.h"
 #include "device/playback/orvalink_impl.h"
 #include "os/time_text.h"
 #include "playback/capture_files.h"
@@ -66,10 +68,19 @@ QString snapshotPath(const QString &folder, const QDateTime &when, int format, c
   return capturefiles::captureFilePath(folder, when, format, taken);
 }
 
-bool writeSnapshot(const QString &path, const FrameBuffer &frame, SnapshotFailure *failure, SavedFile *saved) {
+bool writeSnapshot(const QString &path, const FrameBuffer &frame, SnapshotFailure *failure, SavedFile *saved,
+                   const QString &root) {
   // Decided by the file's suffix: a folder named "yuv..." changes nothing.
-  if (QFileInfo(path).suffix() == "yuv") return capturefiles::writeRawFile(path, frame.data, frame.used, failure, saved);
-  return capturefiles::writeImageFile(path, frameImage(frame), failure, saved);
+  if (QFileInfo(path).suffix() == "yuv")
+    return capturefiles::writeRawFile(path, frame.data, frame.used, failure, saved, root);
+  return capturefiles::writeImageFile(path, frameImage(frame), failure, saved, root);
+}
+
+QString configuredPictureBase() {
+  ClientConfigPaths paths{};
+  getConfigItem(2, &paths);
+  paths.picturePath[sizeof(paths.picturePath) - 1] = 0;
+  return pictureBase(QString::fromUtf8(paths.picturePath), QString::fromStdString(Global::getInstance()->appDir()));
 }
 
 QImage frameImage(const FrameBuffer &frame) {

@@ -1,5 +1,6 @@
 // Snapshot names and folders, and writing them: a safe folder from the name a
 // device reports, the format by extension, truncation, no overwrite.
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -51,6 +52,37 @@ TEST(CaptureFiles, TwoInOneSecondDoNotOverwrite) {
   const QString second = captureFilePath(folder, when, kJpeg);
   EXPECT_NE(first, second);
   EXPECT_EQ(second, folder + "20240501123045_1.jpg");
+}
+
+// Anything at the name (as lstat sees it) makes the name taken: a dangling
+// link too, which a look that follows links takes for free.
+TEST(CaptureFiles, ANameWhereAnythingIsGetsTheNextNumber) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + "/";
+  const QDateTime when(QDate(2024, 5, 1), QTime(12, 30, 45));
+  const QString name = folder + "20240501123045.jpg";
+  struct Case {
+    const char *what;
+    std::function<bool()> put;
+    const char *expected;
+  } cases[] = {
+      {"nothing", [] { return true; }, "20240501123045.jpg"},
+      {"a dangling link", [&] { return QFile::link(dir.path() + "/gone.jpg", name); }, "20240501123045_1.jpg"},
+      {"a link to a file", [&] { return QFile::link(dir.path() + "/users.txt", name); }, "20240501123045_1.jpg"},
+      {"a folder", [&] { return QDir().mkdir(name); }, "20240501123045_1.jpg"},
+  };
+  {
+    QFile users(dir.path() + "/users.txt");
+    ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+  }
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(name);
+    QDir().rmdir(name);
+    ASSERT_TRUE(c.put());
+    EXPECT_EQ(captureFilePath(folder, when, kJpeg).toStdString(), (folder + c.expected).toStdString());
+  }
 }
 
 TEST(CaptureFiles, RawChosenByExtensionOnly) {

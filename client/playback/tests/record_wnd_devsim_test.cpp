@@ -401,6 +401,56 @@ TEST_F(RecordWndDevsim, ADanglingLinkAtTheCapturesNameStaysAndThePictureTakesAFr
   dlg->close();
 }
 
+// A link in place of the snapshot day folder, or of the device folder above
+// it, to a user's folder: Capture writes nothing behind it, the user's
+// folder holds what it held, and the list says the capture failed because
+// the picture folder cannot be written to. The picture went into the
+// user's folder.
+TEST_F(RecordWndDevsim, ALinkInPlaceOfTheSnapshotFolderGetsNoPictureAndIsTold) {
+  const PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
+  ASSERT_TRUE(clickAndPlay(cam));
+  BatchPathDlg *dlg = wnd->findChild<BatchPathDlg *>();
+  ASSERT_TRUE(dlg);
+  const QDateTime first(QDate::currentDate(), QTime(8, 9, 10));
+  wnd->setWallClock([first] { return first; });
+  wnd->onBtnCaptureClicked();
+  ASSERT_TRUE(waitUntil([&] { return dlg->isVisible() && !dlg->currentFile().isEmpty(); }, 10000))
+      << "list shown: " << dlg->isVisible() << ", text: " << dlg->labelText().toStdString();
+  const QString day = QFileInfo(dlg->currentFile()).path();
+  dlg->close();
+  const QString users = dir.path() + "/users-folder";
+  struct Case {
+    const char *what;
+    QString linkAt;
+  } cases[] = {{"day folder", day}, {"device folder", QFileInfo(day).path()}};
+  int second = 11;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(QDir(QFileInfo(day).path()).removeRecursively());
+    QDir(users).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(users));
+    {
+      QFile f(users + "/letter.txt");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("dear");
+    }
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(c.linkAt).path()));
+    ASSERT_TRUE(QFile::link(users, c.linkAt));
+    const QDateTime when(QDate::currentDate(), QTime(8, 9, second++));
+    wnd->setWallClock([when] { return when; });
+    wnd->onBtnCaptureClicked();
+    ASSERT_TRUE(waitUntil([&] { return dlg->isVisible() && dlg->labelText().contains("Capture failed"); }, 10000))
+        << "list shown: " << dlg->isVisible() << ", text: " << dlg->labelText().toStdString();
+    EXPECT_TRUE(dlg->labelText().contains("The picture folder cannot be written to."))
+        << dlg->labelText().toStdString();
+    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(",").toStdString(),
+              "letter.txt");
+    EXPECT_TRUE(QFileInfo(c.linkAt).isSymLink());
+    dlg->close();
+  }
+}
+
 // Capture pressed and the replay stopped before the view drew its next
 // picture: the view answers the waiting snapshot as not taken, so the batch
 // comes to its count and the list says the capture failed (it waited forever

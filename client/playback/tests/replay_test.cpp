@@ -27,6 +27,7 @@
 #include "render/render_switches.h"
 #include "testenv/file_size_limit.h"
 #include "testenv/other_digits.h"
+#include "widgets/message_box.h"
 #include "clienttesting/device_records.h"
 
 using namespace pbtest;
@@ -381,6 +382,58 @@ TEST_F(LocalReplay, CaptureIntoThePictureFolderTwiceInOneSecond) {
   EXPECT_TRUE(wnd->hintText().isEmpty());
 }
 
+// A link in place of the device's snapshot folder to a user's folder, there
+// when Capture is pressed or put there before the picture is written: no
+// picture goes behind it, the user's folder holds what it held, and the
+// page says the picture folder cannot be written to. The picture went into
+// the user's folder.
+TEST_F(LocalReplay, ALinkInPlaceOfTheDeviceFolderGetsNoSnapshotAndIsTold) {
+  PlayerDevicePtr cam = addCamera("CAMK", 9305);
+  ASSERT_FALSE(addRecording(cam, 'C', today, QTime(11, 0, 0), 250).isEmpty());
+  ASSERT_TRUE(playFirst("CAMK"));
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 2; }));
+  const QString pictures = QString::fromStdString(g->pictureFolder());
+  const QString device = pictures + "/CAMK";
+  const QString users = root.path() + "/users-folder";
+  for (const bool sinceTheAsk : {false, true}) {
+    SCOPED_TRACE(sinceTheAsk ? "put there before the write" : "there at the ask");
+    for (QNvrWebMessageBox *box : wnd->findChildren<QNvrWebMessageBox *>()) box->hide();
+    QDir(device).removeRecursively();
+    QFile::remove(device);
+    QDir(users).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(users));
+    {
+      QFile f(users + "/letter.txt");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("dear");
+    }
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    if (sinceTheAsk) {
+      std::vector<uint8_t> luma(32 * 32, 128), chroma(16 * 16, 128);
+      YuvFrameInfo frame{};
+      frame.width = frame.height = 32;
+      frame.pitch[0] = 32;
+      frame.pitch[1] = frame.pitch[2] = 16;
+      frame.plane[0] = luma.data();
+      frame.plane[1] = frame.plane[2] = chroma.data();
+      frame.yuvStyle = 1;
+      const FrameBufferPtr picture = makeFrameBuffer(&frame, 1);
+      ASSERT_TRUE(picture);
+      ASSERT_TRUE(QFile::link(users, device));
+      wnd->onCaptured(device + "/20240501123045.jpg", picture, 0);
+    } else {
+      ASSERT_TRUE(QFile::link(users, device));
+      wnd->captureView(cam);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !wnd->hintText().isEmpty(); })) << "nothing was told";
+    EXPECT_EQ(wnd->hintText().toStdString(), "Capture failed. The picture folder cannot be written to.");
+    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(",").toStdString(),
+              "letter.txt");
+    EXPECT_TRUE(QFileInfo(device).isSymLink());
+    EXPECT_TRUE(wnd->lastCapture().isEmpty()) << wnd->lastCapture().toStdString();
+  }
+}
+
 // A snapshot asked of a view that stops before it draws its next picture is
 // told as failed (it went unanswered before, and the user heard nothing).
 TEST_F(LocalReplay, ASnapshotWaitingWhenTheReplayStopsIsToldAsFailed) {
@@ -409,7 +462,7 @@ TEST_F(LocalReplay, ASnapshotTheDiskCannotTakeSaysTheDiskIsFull) {
   frame.yuvStyle = 1;
   const FrameBufferPtr picture = makeFrameBuffer(&frame, 1);
   ASSERT_TRUE(picture);
-  const QString path = root.path() + "/20240501123045.jpg";
+  const QString path = QString::fromStdString(g->pictureFolder()) + "/20240501123045.jpg";
   {
     testenv::FileSizeLimit full(16);
     ASSERT_TRUE(full.active());

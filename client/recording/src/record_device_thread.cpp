@@ -15,6 +15,7 @@
 
 #include "core/device_registry.h"
 #include "core/log_writer.h"
+#include "os/own_files.h"
 #include "core/record_folders.h"
 #include "device/live/video_management.h"
 #include "orvalink/orvalink_record.h"
@@ -38,19 +39,6 @@ bool rateLimited(DeviceRecordJob *job, qint64 nowMs) {
   if (since >= 0 && since < kLogIntervalMs) return true;
   job->lastLogTime = nowMs;
   return false;
-}
-
-// Makes the folders of path below base, one level at a time, and none of
-// base itself: when base goes meanwhile nothing is made.
-bool makeFoldersBelow(const QString &base, const QString &path) {
-  const QString b = QDir::cleanPath(base), p = QDir::cleanPath(path);
-  if (!p.startsWith(b + "/")) return false;
-  QString at = b;
-  for (const QString &part : p.mid(b.size() + 1).split('/', Qt::SkipEmptyParts)) {
-    at += "/" + part;
-    if (::mkdir(QFile::encodeName(at).constData(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return QFileInfo(p).isDir();
 }
 
 // Sleeps up to ms, waking early once the job's thread slot is cleared.
@@ -175,14 +163,47 @@ int RecordEngine::Private::startRecordWriter(ORV_DEV_INFO *dev, int streamType, 
   // The folders are made below the root's record folder only, which the
   // schedule thread keeps while the root is there: a root that has gone is
   // never made again here.
-  const QString record = QDir(recfolder::checkedStorageRoot(QString::fromUtf8(root)))
-                             .filePath(QString::fromLatin1(recfolder::kRecordFolder));
-  if (rootMissing || !QFileInfo(record).isDir()) {
+  // The record folder is reached from the root, and the channel's folders
+  // below it one name at a time, never through a link and never into
+  // another drive; the writer makes its files in that very day folder.
+  const QString checkedRoot = recfolder::checkedStorageRoot(QString::fromUtf8(root));
+  const QString record = QDir(checkedRoot).filePath(QString::fromLatin1(recfolder::kRecordFolder));
+  QString why, rel;
+  int error = 0;
+  os::ownfiles::Fd dayFd;
+  if (!rootMissing) {
+    const os::ownfiles::Fd recordFd =
+        os::ownfiles::openBelow(checkedRoot, QString::fromLatin1(recfolder::kRecordFolder), false, &why, &error);
+    if (recordFd.ok() && !os::ownfiles::relBelow(QDir::cleanPath(record), QDir::cleanPath(folder), &rel)) {
+      writeLog(0, "start record stream, day folder not below the record folder, path=%s", day.c_str());
+      return -1;
+    }
+    if (recordFd.ok()) dayFd = os::ownfiles::openBelowAt(recordFd.get(), rel, true, &why, &error);
+    if (!recordFd.ok() && !os::ownfiles::notOwnFolder(error)) {
+      writeLog(0, "start record stream, storage root not available, path=%s, dev=%s", root, devLabel(dev).c_str());
+      return -1;
+    }
+  }
+  if (rootMissing) {
     writeLog(0, "start record stream, storage root not available, path=%s, dev=%s", root, devLabel(dev).c_str());
     return -1;
   }
-  if (!QFileInfo(folder).isDir() && !makeFoldersBelow(record, folder)) {
-    writeLog(0, "mkpath failed, path=%s", day.c_str());
+  if (!dayFd.ok()) {
+    writeLog(0, "mkpath failed, path=%s, why=%s", day.c_str(), why.toUtf8().constData());
+    if (os::ownfiles::notOwnFolder(error)) {
+      // A link (or another drive) in place of the record, device or day
+      // folder: nothing is recorded behind it, and the page is told once.
+      bool tell = false;
+      {
+        QMutexLocker l(&deviceJobMutex);
+        auto it = deviceJobs.find(dev);
+        if (it != deviceJobs.end() && it->second->refusedTold != folder) {
+          it->second->refusedTold = folder;
+          tell = true;
+        }
+      }
+      if (tell) emit q->recordFolderRefused(QString::fromUtf8(fieldBytes(s.schName)), folder, why);
+    }
     return -1;
   }
   {
@@ -203,8 +224,13 @@ int RecordEngine::Private::startRecordWriter(ORV_DEV_INFO *dev, int streamType, 
   }
   if (s.iRecordAudio == 0) h.audioPresent = 0;
   const int minutes = s.iTimeFile > 0 && s.iTimeFile <= 24 * 60 ? s.iTimeFile : 10;
-  ss.iRecordHandle =
-      OL_Loc_StartRecordStream(&h, day.c_str(), minutes * 60, -1, streamType, &RecordEngine::funRecordFileNameCallBack, dev);
+  ss.iRecordHandle = OL_Loc_StartRecordStreamAt(&h, dayFd.get(), day.c_str(), minutes * 60, streamType,
+                                                &RecordEngine::funRecordFileNameCallBack, dev);
+  if (ss.iRecordHandle != 0) {
+    QMutexLocker l(&deviceJobMutex);
+    auto it = deviceJobs.find(dev);
+    if (it != deviceJobs.end()) it->second->refusedTold.clear();
+  }
   ss.iRecordWeekday = when.date().dayOfWeek();
   OL_Loc_RecordKeyFrame(dev->loginHandle, streamType, dev->channelNo);
   writeLog(0, "start record stream, dev=%s, path=%s,iTimeFile=%d,streamType=%d", devLabel(dev).c_str(), day.c_str(),

@@ -64,6 +64,9 @@ struct DeviceRecordJob {
   std::unique_ptr<FolderWatch> dayWatch;
   QString watchedRecordFolder;
   qint64 lastFolderCheckMs = 0;  // steady clock
+  // The folder last refused as not a folder of its own (a link in its
+  // place), told once until a writer starts again.
+  QString refusedTold;
   QDate folderDate;           // the date that folder stands for
   std::string schemeName;     // strategy whose writer is open
   std::string owner;          // strategy whose schedule thread made the job (the one that stops it)

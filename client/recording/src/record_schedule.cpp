@@ -162,6 +162,8 @@ RecordSchedule::RecordSchedule(QWidget *parent) : QWidget(parent) {
           Qt::QueuedConnection);
   connect(&engine(), &RecordEngine::recordFolderLeft, this, &RecordSchedule::onRecordFolderLeft,
           Qt::QueuedConnection);
+  connect(&engine(), &RecordEngine::recordFolderRefused, this, &RecordSchedule::onRecordFolderRefused,
+          Qt::QueuedConnection);
 
   QPalette pal = palette();
   pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(235, 235, 235)));
@@ -846,6 +848,13 @@ void RecordSchedule::onRecordFolderLeft(const QString &schName, const QString &f
     return;  // a drive that went away: told as not available
   }
   tellStorage(text);
+}
+
+void RecordSchedule::onRecordFolderRefused(const QString &schName, const QString &folder, const QString &) {
+  if (!engine().isRecordScheduleRunning(schName)) return;
+  tellStorage(tr("The folder %1 that the strategy \"%2\" records into is not a folder of its own (a link, another "
+                 "drive or a file is in its place): nothing is recorded there until it is a folder again.")
+                  .arg(QDir::toNativeSeparators(folder), schName));
 }
 
 void RecordSchedule::tellStorage(const QString &text) {

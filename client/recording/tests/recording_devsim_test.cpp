@@ -580,6 +580,67 @@ TEST_F(EngineDevsimTest, AChannelsFolderMovedOrRemovedIsToldAndItsRecordingGoesO
   EXPECT_EQ(marks.at(13 * 60 + 9), 'A');
 }
 
+// A link in place of today's record folder, or of the device folder above
+// it, to a user's folder: the channel records nothing behind it (the user's
+// folder holds what it held, and no day folder is made in it), the engine
+// tells the page once, and the other channel records on. The schedule
+// recorded into the user's folder, and rotation refused the device folder
+// the writer wrote through.
+TEST_F(EngineDevsimTest, ALinkInPlaceOfAChannelsFolderGetsNothingRecordedAndIsTold) {
+  const QString users = tmp.path() + "/users-folder";
+  const QString device =
+      QDir::cleanPath(QString::fromStdString(RecordEngine::deviceFolderPath(root.toUtf8().constData(), cam.get())));
+  const QString day = QDir::cleanPath(dayFolder(cam, QDate(2026, 3, 2)));
+  struct Case {
+    const char *what;
+    QString linkAt;
+  } cases[] = {{"today's folder", day}, {"the device folder", device}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(root + "/record").removeRecursively();
+    QDir(users).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(users));
+    {
+      QFile f(users + "/letter.txt");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("dear");
+    }
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(c.linkAt).path()));
+    ASSERT_TRUE(QFile::link(users, c.linkAt));
+    QMutex m;
+    QStringList refused;
+    const QMetaObject::Connection told = QObject::connect(
+        &engine, &RecordEngine::recordFolderRefused, &engine,
+        [&](QString, QString folder, QString) {
+          QMutexLocker l(&m);
+          refused << QDir::cleanPath(folder);
+        },
+        Qt::DirectConnection);
+    const auto toldNow = [&] {
+      QMutexLocker l(&m);
+      return refused;
+    };
+    RecordScheme s = rt::makeScheme("L", {root.toStdString()}, 10);
+    rt::addEntry(s, cam.get());
+    rt::addEntry(s, ch2.get());
+    store.put(s);
+    ASSERT_EQ(engine.startRecordSchedule("L"), 0);
+    // The other channel's file grows: the channel behind the link has had
+    // its passes meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return !toldNow().isEmpty() && QFileInfo(openFile(ch2)).size() > 5000; }, 20000))
+        << "told " << toldNow().join(", ").toStdString() << ", other channel " << openFile(ch2).toStdString();
+    const qint64 grown = QFileInfo(openFile(ch2)).size();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(ch2)).size() > grown + 5000; }, 20000));
+    ASSERT_EQ(engine.stopRecordSchedule("L"), 0);
+    QObject::disconnect(told);
+    EXPECT_EQ(toldNow().join(",").toStdString(), day.toStdString()) << "told once, of the channel's folder";
+    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(",").toStdString(),
+              "letter.txt");
+    EXPECT_TRUE(QFileInfo(c.linkAt).isSymLink());
+    EXPECT_EQ(cam->stream[0].iRecordHandle, 0);
+  }
+}
+
 // A channel's folder moved while its stream is silent: told at once, on the
 // engine's own clock, though no frame comes; once the frames are back the
 // channel goes on in the folder made again.

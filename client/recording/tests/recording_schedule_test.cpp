@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/time.h>
 
 #include <mutex>
@@ -363,6 +364,12 @@ TEST_F(ScheduleTest, RotationRemovesOnlyTheRecordings) {
   put(cam + "20260102/pictures/door.jpg", 0, "jpeg");
   put(outside + "kept.mp4", 0, notes);
   ASSERT_TRUE(QFile::link(outside + "kept.mp4", cam + "20260102/120000-vv-0.mp4"));
+  // A user's file of two names, one of them a recording's name: it is not
+  // the recording's alone, and stays under both.
+  put(outside + "clip.mp4", 0, notes);
+  ASSERT_EQ(::link(QFile::encodeName(outside + "clip.mp4").constData(),
+                   QFile::encodeName(cam + "20260102/110000-vv-0.mp4").constData()),
+            0);
   put(cam + "20260103/000000-vv-0.mp4", GiB);
   put(cam + "20260302/000000-vv-0.mp4", GiB);  // today's
   const QDateTime base(QDate(2026, 1, 1), QTime(0, 0));
@@ -387,8 +394,9 @@ TEST_F(ScheduleTest, RotationRemovesOnlyTheRecordings) {
     out.sort();
     return out;
   };
-  const QStringList users{"20260101", "20260101/notes.txt", "20260102", "20260102/120000-vv-0.mp4",
-                          "20260102/notes.txt", "20260102/pictures", "20260102/pictures/door.jpg"};
+  const QStringList users{"20260101",          "20260101/notes.txt",       "20260102",
+                          "20260102/110000-vv-0.mp4", "20260102/120000-vv-0.mp4", "20260102/notes.txt",
+                          "20260102/pictures", "20260102/pictures/door.jpg"};
 
   nextDiskCheck("R");
   QStringList want = users + QStringList{"20260103", "20260103/000000-vv-0.mp4", "20260302", "20260302/000000-vv-0.mp4"};
@@ -413,6 +421,9 @@ TEST_F(ScheduleTest, RotationRemovesOnlyTheRecordings) {
   EXPECT_EQ(kept.readAll(), notes);
   ASSERT_TRUE(own.open(QIODevice::ReadOnly));
   EXPECT_EQ(own.readAll(), notes);
+  struct stat clip {};
+  ASSERT_EQ(::stat(QFile::encodeName(outside + "clip.mp4").constData(), &clip), 0);
+  EXPECT_EQ(clip.st_nlink, 2u) << "the user's file lost its name in the day folder";
 }
 
 // Today's folder named in other digits by an earlier run (under a locale of

@@ -148,6 +148,37 @@ TEST(Snapshot, OnlyTheYuvSuffixMakesARawDump) {
   EXPECT_FALSE(saveSnapshot(*copy, dir.path() + "/no/such/folder/x.png", &raw));
 }
 
+// A snapshot asked with its folder's descriptor is written into that very
+// folder: a link put at the folder's path since the ask (to a user's
+// folder) gets nothing.
+TEST(Snapshot, ASnapshotAskedWithItsFolderIsWrittenThereWhateverItsPathLeadsTo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkpath("day"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("users"));
+  rt::TestPicture pic(32, 16, false, rt::kRed, rt::kBlue);
+  FrameBufferPtr copy = makeFrameBuffer(pic.frame(), 1);
+  ASSERT_TRUE(copy);
+  int error = 0;
+  SnapshotRequests requests;
+  for (const char *name : {"shot.jpg", "frame.yuv"})
+    requests.ask(dir.path() + "/day/" + name,
+                 std::make_shared<const os::ownfiles::Fd>(os::ownfiles::openFolder(dir.path() + "/day", &error)));
+  ASSERT_TRUE(QDir(dir.path()).rename("day", "day-aside"));
+  ASSERT_TRUE(QFile::link(dir.path() + "/users", dir.path() + "/day"));
+  const QList<SnapshotRequests::Request> taken = requests.takeRequests();
+  ASSERT_EQ(taken.size(), 2);
+  for (const SnapshotRequests::Request &r : taken) {
+    SCOPED_TRACE(r.path.toStdString());
+    ASSERT_TRUE(r.folder && r.folder->ok());
+    SavedFile saved;
+    EXPECT_TRUE(saveSnapshot(*copy, r.path, nullptr, nullptr, &saved, r.folder->get()));
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/day-aside/" + QFileInfo(r.path).fileName()));
+  }
+  EXPECT_TRUE(QDir(dir.path() + "/users").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+      << QDir(dir.path() + "/users").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(",").toStdString();
+}
+
 // A disk that cannot take the picture (a file size limit stands in for a
 // full one): the snapshot is reported failed and leaves no file, not an
 // empty or cut one; an older file of that name stays as it was.

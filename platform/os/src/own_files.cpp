@@ -373,30 +373,77 @@ QString publishNew(int at, const NameFor& nameFor, const QByteArray& bytes, QStr
   return name;
 }
 
-Fd openBelow(const QString& root, const QString& rel, bool create, QString* why) {
+namespace {
+
+// rel's names below the folder at (owned by the caller), reached one at a
+// time; shown: how the failing name is told (reached + "/" + name).
+Fd walkBelow(int at, const QString& shown, const QString& rel, bool create, QString* why, int* errorOut) {
   int error = 0;
-  Fd at = openFolder(root, &error);
-  if (!at.ok()) {
-    *why = QStringLiteral("%1 cannot be opened: %2").arg(root, errorText(error));
+  const auto fail = [&](const QString& text) {
+    *why = text;
+    if (errorOut) *errorOut = error;
     return Fd();
+  };
+  Fd here(::fcntl(at, F_DUPFD_CLOEXEC, 0));
+  if (!here.ok()) {
+    error = errno;
+    return fail(QStringLiteral("%1 cannot be opened: %2").arg(shown, errorText(error)));
   }
-  QString reached = root;
+  QString reached = shown;
   for (const QString& name : rel.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
     reached += QLatin1Char('/') + name;
-    if (create && ::mkdirat(at.get(), QFile::encodeName(name).constData(), 0755) != 0 && errno != EEXIST) {
-      *why = QStringLiteral("%1 cannot be made: %2").arg(reached, errorText(errno));
-      return Fd();
+    if (!oneName(QFile::encodeName(name))) {
+      error = EINVAL;
+      return fail(QStringLiteral("%1 is not one folder name").arg(reached));
     }
-    Fd next = openFolderIn(at.get(), name, &error);
+    if (create && ::mkdirat(here.get(), QFile::encodeName(name).constData(), 0755) != 0 && errno != EEXIST) {
+      error = errno;
+      return fail(QStringLiteral("%1 cannot be made: %2").arg(reached, errorText(error)));
+    }
+    Fd next = openFolderIn(here.get(), name, &error);
     if (!next.ok()) {
-      *why = error == ELOOP || error == EXDEV || error == ENOTDIR
-                 ? QStringLiteral("%1 is not a folder of its own (a link, another drive or a file)").arg(reached)
-                 : QStringLiteral("%1 cannot be opened: %2").arg(reached, errorText(error));
-      return Fd();
+      if (error == ELOOP || error == EXDEV || error == ENOTDIR) {
+        error = kNotOwnFolder;
+        return fail(QStringLiteral("%1 is not a folder of its own (a link, another drive or a file)").arg(reached));
+      }
+      return fail(QStringLiteral("%1 cannot be opened: %2").arg(reached, errorText(error)));
     }
-    at = std::move(next);
+    here = std::move(next);
   }
-  return at;
+  if (errorOut) *errorOut = 0;
+  return here;
+}
+
+}  // namespace
+
+Fd openBelow(const QString& root, const QString& rel, bool create, QString* why, int* errorOut) {
+  int error = 0;
+  const Fd at = openFolder(root, &error);
+  if (!at.ok()) {
+    *why = QStringLiteral("%1 cannot be opened: %2").arg(root, errorText(error));
+    if (errorOut) *errorOut = error;
+    return Fd();
+  }
+  return walkBelow(at.get(), root, rel, create, why, errorOut);
+}
+
+Fd openBelowAt(int at, const QString& rel, bool create, QString* why, int* errorOut) {
+  return walkBelow(at, pathOf(at), rel, create, why, errorOut);
+}
+
+bool notOwnFolder(int error) { return error == kNotOwnFolder; }
+
+bool relBelow(const QString& root, const QString& path, QString* rel) {
+  const QStringList top = root.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  const QStringList all = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  if (root.startsWith(QLatin1Char('/')) != path.startsWith(QLatin1Char('/')) || all.size() < top.size()) return false;
+  for (int i = 0; i < top.size(); ++i)
+    if (all.at(i) != top.at(i)) return false;
+  const QStringList below = all.mid(top.size());
+  for (const QString& name : below)
+    if (name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  *rel = below.join(QLatin1Char('/'));
+  return true;
 }
 
 OwnFileHooks& ownFileHooks() {

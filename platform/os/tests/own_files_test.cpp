@@ -306,6 +306,75 @@ TEST(OwnFiles, ANewFileTakesAFreeNameAndNeverReplacesOrFollows) {
   fs::remove_all(dir);
 }
 
+// What is below a root, by the names as written: never above it, never
+// through "." or "..".
+TEST(OwnFiles, RelBelowTable) {
+  struct Case {
+    const char *root, *path;
+    bool below;
+    const char *rel;
+  } cases[] = {
+      {"/r", "/r", true, ""},
+      {"/r/", "/r/a/b/", true, "a/b"},
+      {"/r", "/r//a", true, "a"},
+      {"/r", "/rx/a", false, ""},
+      {"/r/a", "/r", false, ""},
+      {"/r", "/r/../etc", false, ""},
+      {"/r", "/r/./a", false, ""},
+      {"/r", "r/a", false, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.root) + " " + c.path);
+    QString rel = QStringLiteral("unset");
+    EXPECT_EQ(os::ownfiles::relBelow(QString::fromUtf8(c.root), QString::fromUtf8(c.path), &rel), c.below);
+    if (c.below) EXPECT_EQ(rel.toStdString(), c.rel);
+  }
+}
+
+// A link (dangling too) or a file in place of a name below the root is told
+// as not a folder of its own; a root that is not there is the root's own
+// failure; what is made below is made one name at a time from a descriptor.
+TEST(OwnFiles, OpenBelowTellsANameThatIsNotAFolderOfItsOwn) {
+  std::string t = testenv::tempPath("own-files-below-XXXXXX");
+  ASSERT_NE(::mkdtemp(&t[0]), nullptr);
+  const fs::path dir(t);
+  fs::create_directory(dir / "users");
+  fs::create_symlink(dir / "users", dir / "link");
+  fs::create_symlink(dir / "gone", dir / "dangling");
+  { std::ofstream(dir / "file") << "x"; }
+  const QString root = QString::fromStdString(t);
+  struct Case {
+    QString root, rel;
+    bool notOwn;
+  } cases[] = {
+      {root, QStringLiteral("link/day"), true},
+      {root, QStringLiteral("dangling/day"), true},
+      {root, QStringLiteral("file"), true},
+      {root + QStringLiteral("/absent-root"), QStringLiteral("day"), false},
+      {root + QStringLiteral("/file"), QStringLiteral("day"), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE((c.root + " " + c.rel).toStdString());
+    QString why;
+    int error = 0;
+    EXPECT_FALSE(os::ownfiles::openBelow(c.root, c.rel, true, &why, &error).ok());
+    EXPECT_EQ(os::ownfiles::notOwnFolder(error), c.notOwn) << why.toStdString();
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "users")) << "made behind the link";
+  EXPECT_FALSE(fs::exists(dir / "gone")) << "made at the dangling link's target";
+  int error = 0;
+  const os::ownfiles::Fd top = os::ownfiles::openFolder(root, &error);
+  ASSERT_TRUE(top.ok());
+  QString why;
+  const os::ownfiles::Fd made = os::ownfiles::openBelowAt(top.get(), QStringLiteral("a/b"), true, &why, &error);
+  ASSERT_TRUE(made.ok()) << why.toStdString();
+  EXPECT_EQ(error, 0);
+  EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
+  EXPECT_FALSE(os::ownfiles::openBelowAt(top.get(), QStringLiteral("link"), false, &why, &error).ok());
+  EXPECT_TRUE(os::ownfiles::notOwnFolder(error));
+  fs::remove_all(dir);
+}
+
 // A folder reached one name at a time never crosses into another mount, the
 // kernel refusing it at the open itself (not only a later rename): /proc is
 // always a mount of its own below /, and a bind mount made by the test where

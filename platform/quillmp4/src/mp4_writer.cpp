@@ -187,6 +187,10 @@ struct Mp4Writer::Impl {
   std::string keptAt;  // where it was left
 
   int fd = -1;
+  // The folder it was made in, when the caller gave its descriptor (kept
+  // while the file is open), and its name there.
+  int folderFd = -1;
+  std::string name;
   // The file it made (O_EXCL), by device and inode: the only one it removes.
   struct stat made {};
   bool madeKnown = false;
@@ -869,7 +873,19 @@ struct Mp4Writer::Impl {
     // Nothing playable was written: the file goes, where it is now, proved
     // to be the one it made where nobody else can swap it (never another
     // file that took its name).
-    if (empty && !removed && !where.empty() && madeKnown) removeOwnFile(where, made);
+    if (empty && !removed && !where.empty() && madeKnown) {
+      if (folderFd >= 0) {
+        const os::ownfiles::OwnAct act =
+            os::ownfiles::actOnOwnFile(folderFd, QString::fromStdString(name), made.st_dev, made.st_ino);
+        if (act.result == os::ownfiles::OwnAct::NotOurs || act.result == os::ownfiles::OwnAct::Failed)
+          qWarning("mp4 writer: %s, written without a picture, is not removed: %s", where.c_str(),
+                   qUtf8Printable(act.why));
+      } else {
+        removeOwnFile(where, made);
+      }
+    }
+    if (folderFd >= 0) ::close(folderFd);
+    folderFd = -1;
     kept = !empty && !removed;
     keptAt = kept ? where : std::string();
     open = false;
@@ -885,6 +901,21 @@ Mp4Writer::~Mp4Writer() {
 
 bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video, const vidaplay::AudioParams& audio) {
   std::lock_guard<std::mutex> lock(d->mutex);
+  return openLocked(-1, std::string(), path, video, audio);
+}
+
+bool Mp4Writer::openAt(int folderFd, const std::string& name, const std::string& path,
+                       const vidaplay::VideoParams& video, const vidaplay::AudioParams& audio) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  if (folderFd < 0 || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    d->fail("not one name in a folder: " + name);
+    return false;
+  }
+  return openLocked(folderFd, name, path, video, audio);
+}
+
+bool Mp4Writer::openLocked(int folderFd, const std::string& name, const std::string& path,
+                           const vidaplay::VideoParams& video, const vidaplay::AudioParams& audio) {
   if (d->open) {
     d->fail("a file is already open");
     return false;
@@ -919,14 +950,32 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
   // What an act of an earlier run on a file of this folder, ended half-way,
   // left in the folder's own hidden folder is back first (logged, with the
   // name it got where its own is taken).
-  os::ownfiles::restoreLeftoversOf(QString::fromStdString(folderOf(path)));
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int fd = -1;
+  int folder = -1;
+  if (folderFd >= 0) {
+    // The very folder the caller reached: the file is made in it by its one
+    // name, never through a link (O_EXCL | O_NOFOLLOW).
+    folder = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (folder < 0) {
+      d->failWith(path + ": " + std::strerror(errno), AVERROR(errno));
+      return false;
+    }
+    os::ownfiles::restoreLeftovers(folder);
+    fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  } else {
+    os::ownfiles::restoreLeftoversOf(QString::fromStdString(folderOf(path)));
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  }
   if (fd < 0) {
-    d->failWith(path + ": " + std::strerror(errno), AVERROR(errno));
+    const int error = errno;
+    if (folder >= 0) ::close(folder);
+    d->failWith(path + ": " + std::strerror(error), AVERROR(error));
     return false;
   }
   Impl& s = *d;
   s.path = path;
+  s.folderFd = folder;
+  s.name = name;
   s.video = video;
   s.audio = audio;
   s.fd = fd;

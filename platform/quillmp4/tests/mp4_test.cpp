@@ -437,6 +437,55 @@ TEST(Mp4Writer, AFileSwappedInAtItsNameIsNeverRemoved) {
   }
 }
 
+// A writer given its folder by descriptor makes its file in that very
+// folder: a link put at the folder's path since (to a user's folder) gets
+// nothing, and a name where a link is is refused, not written through. An
+// empty file it made is removed there.
+TEST(Mp4Writer, AWriterGivenItsFolderWritesThereWhateverItsPathLeadsTo) {
+  const auto &v = frames(VideoCodec::H264);
+  TempDir dir;
+  const std::string day = dir.file("day"), aside = dir.file("day-aside"), users = dir.file("users");
+  ASSERT_EQ(0, ::mkdir(day.c_str(), 0755));
+  ASSERT_EQ(0, ::mkdir(users.c_str(), 0755));
+  const int folder = ::open(day.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(0, ::rename(day.c_str(), aside.c_str()));
+  ASSERT_EQ(0, ::symlink(users.c_str(), day.c_str()));
+  ASSERT_EQ(0, ::symlink(dir.file("users/gone.mp4").c_str(), (aside + "/linked.mp4").c_str()));
+
+  Mp4Writer w;
+  EXPECT_FALSE(w.openAt(folder, "linked.mp4", day + "/linked.mp4", videoParams(VideoCodec::H264), g711()));
+  EXPECT_FALSE(w.openAt(folder, "../x.mp4", day + "/../x.mp4", videoParams(VideoCodec::H264), g711()));
+  ASSERT_TRUE(w.openAt(folder, "120000-av-0.mp4", day + "/120000-av-0.mp4", videoParams(VideoCodec::H264), g711()))
+      << w.lastError();
+  ASSERT_EQ(WriteResult::Written, w.writeVideo(v[0].data.data(), v[0].data.size(), 0, true));
+  EXPECT_TRUE(w.close()) << w.lastError();
+  EXPECT_TRUE(w.keptFile());
+  EXPECT_EQ(w.keptPath(), aside + "/120000-av-0.mp4");
+  struct stat st {};
+  EXPECT_EQ(0, ::stat((aside + "/120000-av-0.mp4").c_str(), &st));
+  EXPECT_GT(st.st_size, 0);
+
+  ASSERT_TRUE(w.openAt(folder, "130000-av-0.mp4", day + "/130000-av-0.mp4", videoParams(VideoCodec::H264), g711()));
+  EXPECT_TRUE(w.close());
+  EXPECT_FALSE(w.keptFile()) << "a file without a picture is not kept";
+  EXPECT_NE(0, ::lstat((aside + "/130000-av-0.mp4").c_str(), &st));
+  ::close(folder);
+
+  EXPECT_NE(0, ::lstat(dir.file("users/gone.mp4").c_str(), &st)) << "written through the link at its name";
+  DIR *d = ::opendir(users.c_str());
+  ASSERT_TRUE(d);
+  int names = 0;
+  while (const dirent *e = ::readdir(d)) names += e->d_name[0] != '.';
+  ::closedir(d);
+  EXPECT_EQ(names, 0) << "written behind the link in place of its folder";
+  ::unlink((aside + "/linked.mp4").c_str());
+  ::unlink((aside + "/120000-av-0.mp4").c_str());
+  ::rmdir(aside.c_str());
+  ::unlink(day.c_str());
+  ::rmdir(users.c_str());
+}
+
 // A file removed from outside while it was written is gone once closed; the
 // writer does not report it as kept.
 TEST(Mp4Writer, AFileRemovedWhileWrittenIsNotKept) {

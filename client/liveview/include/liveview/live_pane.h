@@ -273,7 +273,8 @@ class LivePane : public VideoSink {
   // the pane tells another cause).
   virtual void renderShowNoPictures() = 0;
   virtual void renderHoldNetworkMessage(bool held) = 0;
-  virtual bool renderCapture(const QString& path) = 0;
+  // folder: the folder the snapshot goes into, reached by the pane.
+  virtual bool renderCapture(const QString& path, SnapshotFolder folder) = 0;
   virtual void renderStartStatistics(bool woken) = 0;
   virtual void renderFinishStatistics() = 0;
   virtual void renderLocateStart(QMouseEvent* e) = 0;

@@ -100,7 +100,7 @@ class VideoForm_D3D : public D3DRender, public LivePane {
   void renderStartWaiting() override { startWaiting(); }
   void renderShowNoPictures() override { showNoPictures(); }
   void renderHoldNetworkMessage(bool held) override { holdNetworkMessage(held); }
-  bool renderCapture(const QString& path) override;
+  bool renderCapture(const QString& path, SnapshotFolder folder) override;
   void renderStartStatistics(bool woken) override;
   void renderFinishStatistics() override;
   void renderLocateStart(QMouseEvent* e) override;

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include "os/own_files.h"
 #include "render/frame_slot.h"
 
 class QImage;
@@ -36,16 +37,23 @@ QString captureFilePath(const QString &folder, const QDateTime &when, int format
 // True when the capture at path is to be written as raw picture bytes
 // (decided by the extension, never by the folder names).
 bool isRawCapture(const QString &path);
-// Writes bytes whole to a new file at path (saveFileWhole): where path's name
-// is taken by then, at the next free one ("_2", "_3", ...), which *saved
-// (when given) names; false on any failure, with *failure (when given)
-// saying why.
+// A folder, reached from root (the picture folder the user chose,
+// links and all) one name at a time without following a link, the folders
+// missing on the way made (os::ownfiles::openBelow); root itself is made
+// when missing. Empty root: the folder as it is. Not opened: *failure
+// says why (a link or another drive in place of a folder below root, or a
+// folder not below it: NotWritable).
+os::ownfiles::Fd openCaptureFolder(const QString &root, const QString &folder, SnapshotFailure *failure);
+// Writes bytes whole to a new file at path (saveFileWhole) in its folder as
+// openCaptureFolder reaches it from root: where path's name is taken by
+// then, at the next free one ("_2", "_3", ...), which *saved (when given)
+// names; false on any failure, with *failure (when given) saying why.
 bool writeRawFile(const QString &path, const char *data, qint64 size, SnapshotFailure *failure = nullptr,
-                  SavedFile *saved = nullptr);
+                  SavedFile *saved = nullptr, const QString &root = QString());
 // Saves an image in the format of the path's extension (JPEG without one),
 // written as writeRawFile writes.
 bool writeImageFile(const QString &path, const QImage &image, SnapshotFailure *failure = nullptr,
-                    SavedFile *saved = nullptr);
+                    SavedFile *saved = nullptr, const QString &root = QString());
 // "Capture failed." with the reason, when known, as the playback pages say it.
 QString captureFailedText(const char *context, SnapshotFailure failure);
 

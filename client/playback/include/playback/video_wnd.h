@@ -173,10 +173,16 @@ QString snapshotPath(const QString &folder, const QDateTime &when, int format, c
 // format of the suffix. The whole file is written or none (no torn file),
 // and it takes path's name only when nothing is there, else the next free
 // one ("_2", "_3", ...); nothing at a name is replaced or written through.
-// *saved (when given) names the file written. False on failure, with
-// *failure (when given) saying why.
+// *saved (when given) names the file written. path's folder is reached
+// from root (the picture base) one name at a time, never through a link,
+// and made when missing (capturefiles::openCaptureFolder); empty root:
+// path's folder as it is. False on failure, with *failure (when given)
+// saying why.
 bool writeSnapshot(const QString &path, const FrameBuffer &frame, SnapshotFailure *failure = nullptr,
-                   SavedFile *saved = nullptr);
+                   SavedFile *saved = nullptr, const QString &root = QString());
+// The picture base as configured now (pictureBase of the configured picture
+// path and the program's folder).
+QString configuredPictureBase();
 // The picture as an image that owns its pixels (null when it cannot be converted).
 QImage frameImage(const FrameBuffer &frame);
 

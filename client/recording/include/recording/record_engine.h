@@ -230,6 +230,12 @@ class RecordEngine : public QObject, public RecordStreamSink {
   // root went with it, and its channels stop until it is back
   // (storageRootChanged follows).
   void recordFolderLeft(QString schName, QString folder, QString movedTo, bool gone, bool goesOn);
+  // Emitted on a device thread when a channel's folder (the record folder,
+  // its device folder or today's folder) is not a folder of the root's own:
+  // a link, another drive or a file in its place. Nothing is recorded
+  // behind it; the channel does not record until it is a folder again. Once
+  // per folder until the channel's writer starts. why: which name and why.
+  void recordFolderRefused(QString schName, QString folder, QString why);
 
  public:
   struct Private;

@@ -153,6 +153,9 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   // with it to another drive or were removed, and whether recording goes on.
   void onRecordFolderLeft(const QString &schName, const QString &folder, const QString &movedTo, bool gone,
                           bool goesOn);
+  // The engine's word that a channel's folder is not a folder of its own
+  // (RecordEngine::recordFolderRefused): a notice that nothing is recorded there.
+  void onRecordFolderRefused(const QString &schName, const QString &folder, const QString &why);
   void onDelDevice(ORV_DEV_INFO *dev);
 
  private slots:

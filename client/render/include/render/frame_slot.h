@@ -14,8 +14,16 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "core/frame_buffer.h"
+#include "os/own_files.h"
+
+// The folder a snapshot goes into, as the one who asked reached it from the
+// root the user chose (os::ownfiles::openBelow: one name at a time, no link
+// followed): the writer makes the file in that very folder and never looks
+// its path up again. Null: the writer opens the folder of the path.
+using SnapshotFolder = std::shared_ptr<const os::ownfiles::Fd>;
 
 // A new FrameBufferPtr holding a copy of the picture in the given layout (0
 // luma + interleaved chroma, 1 three planes). Its deleter gives the pixel block
@@ -57,9 +65,16 @@ class FrameSlot {
 // is cheap enough to be read for every picture a decoder thread delivers.
 class SnapshotRequests {
  public:
-  void ask(const QString& path);
+  void ask(const QString& path, SnapshotFolder folder = SnapshotFolder());
   bool waiting() const { return m_waiting; }
+  // A request: the path asked and the folder it is written into.
+  struct Request {
+    QString path;
+    SnapshotFolder folder;
+  };
   // Every request waiting, in the order asked; none waits afterwards.
+  QList<Request> takeRequests();
+  // The same, the paths only.
   QStringList takeAll();
   // Takes every request waiting, as takeAll, for a view that will take no
   // picture for them (it stopped, or it goes): the ones owed an answer, in
@@ -73,7 +88,7 @@ class SnapshotRequests {
 
  private:
   mutable QMutex m_mutex;
-  QStringList m_paths;
+  QList<Request> m_requests;
   std::atomic<bool> m_waiting{false};
 };
 
@@ -115,7 +130,7 @@ void registerSavedFileType();
 // the file written and its identity. The file is written as saveFileWhole
 // writes it. On failure *failure (when given) says why.
 bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump,
-                  SnapshotFailure* failure = nullptr, SavedFile* saved = nullptr);
+                  SnapshotFailure* failure = nullptr, SavedFile* saved = nullptr, int folderFd = -1);
 
 // Writes bytes to a new file of path's folder: a temporary file made there
 // exclusively (never through a link), written whole and synced, then given
@@ -125,12 +140,14 @@ bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump
 // ...). A full disk or an I/O error leaves no file (and no empty one)
 // behind. True when written, *saved (when given) then names the file
 // written and its identity; on failure *failure (when given) says why.
+// folderFd (when not -1): the descriptor of path's folder, which the file
+// is made in (path then only names it); else path's folder is opened.
 bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure* failure = nullptr,
-                   SavedFile* saved = nullptr);
+                   SavedFile* saved = nullptr, int folderFd = -1);
 // An image encoded in memory in the format its suffix names (format, when
 // given, for a path without one), then written by saveFileWhole.
 bool saveImageWhole(const QImage& image, const QString& path, SnapshotFailure* failure = nullptr,
-                    const char* format = nullptr, SavedFile* saved = nullptr);
+                    const char* format = nullptr, SavedFile* saved = nullptr, int folderFd = -1);
 
 // Tests: called by saveFileWhole once the file is written whole under its
 // temporary name, right before it is given a name (path: the name asked) -

@@ -80,17 +80,23 @@ bool FrameSlot::hasNew() const {
   return m_hasNew;
 }
 
-void SnapshotRequests::ask(const QString& path) {
+void SnapshotRequests::ask(const QString& path, SnapshotFolder folder) {
   QMutexLocker lock(&m_mutex);
-  m_paths.append(path);
+  m_requests.append({path, std::move(folder)});
   m_waiting = true;
 }
 
-QStringList SnapshotRequests::takeAll() {
+QList<SnapshotRequests::Request> SnapshotRequests::takeRequests() {
   QMutexLocker lock(&m_mutex);
-  QStringList paths;
-  paths.swap(m_paths);
+  QList<Request> requests;
+  requests.swap(m_requests);
   m_waiting = false;
+  return requests;
+}
+
+QStringList SnapshotRequests::takeAll() {
+  QStringList paths;
+  for (const Request& r : takeRequests()) paths.append(r.path);
   return paths;
 }
 
@@ -157,7 +163,8 @@ void registerSavedFileType() {
   (void)id;
 }
 
-bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure* failure, SavedFile* saved) {
+bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure* failure, SavedFile* saved,
+                   int folderFd) {
   // Plain system calls on a descriptor of the folder: every byte is checked
   // (a write that stops short on a full disk is a failure, which a buffered
   // file does not always report), the data synced, and only then is the
@@ -168,11 +175,15 @@ bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure
   if (path.isEmpty() || name.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
   const QString folder = info.path();
   int error = 0;
-  own::Fd at = own::openFolder(folder, &error);
-  if (!at.ok()) return failWith(failure, snapshotFailureOf(error));
+  own::Fd opened;
+  if (folderFd < 0) {
+    opened = own::openFolder(folder, &error);
+    if (!opened.ok()) return failWith(failure, snapshotFailureOf(error));
+  }
+  const int at = folderFd >= 0 ? folderFd : opened.get();
   static std::atomic<unsigned> serial{0};
   const QString tempName = QStringLiteral(".%1.part-%2-%3").arg(name).arg(::getpid()).arg(++serial);
-  own::NewFile temp = own::createFree(at.get(), own::numbered(tempName), 0644, 100);
+  own::NewFile temp = own::createFree(at, own::numbered(tempName), 0644, 100);
   if (!temp.fd.ok()) return failWith(failure, snapshotFailureOf(temp.error != 0 ? temp.error : EEXIST));
   const char* data = bytes.constData();
   qint64 left = bytes.size();
@@ -190,7 +201,7 @@ bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure
   temp.fd.reset();
   const auto dropTemp = [&] {
     // Ours by the identity its descriptor gave: removed only while it is.
-    own::actOnOwnFile(at.get(), temp.name, temp.st.st_dev, temp.st.st_ino);
+    own::actOnOwnFile(at, temp.name, temp.st.st_dev, temp.st.st_ino);
   };
   if (error != 0) {
     dropTemp();
@@ -198,7 +209,7 @@ bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure
   }
   if (const auto& hook = snapshotBeforePublish()) hook(path);
   QString why;
-  const QString got = own::publishFree(at.get(), temp.name, temp.st, own::numbered(name), &why);
+  const QString got = own::publishFree(at, temp.name, temp.st, own::numbered(name), &why);
   if (got.isEmpty()) {
     // publishFree has taken the temporary file away again.
     qWarning("snapshot: %s could not be given a name: %s", qUtf8Printable(path), qUtf8Printable(why));
@@ -213,7 +224,7 @@ bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure
 }
 
 bool saveImageWhole(const QImage& image, const QString& path, SnapshotFailure* failure, const char* format,
-                    SavedFile* saved) {
+                    SavedFile* saved, int folderFd) {
   if (image.isNull()) return failWith(failure, SnapshotFailure::NoPicture);
   if (path.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
   QByteArray bytes;
@@ -224,19 +235,19 @@ bool saveImageWhole(const QImage& image, const QString& path, SnapshotFailure* f
   if (!image.save(&buffer, named.isEmpty() ? nullptr : named.constData()))
     return failWith(failure, SnapshotFailure::WriteFailed);
   buffer.close();
-  return saveFileWhole(path, bytes, failure, saved);
+  return saveFileWhole(path, bytes, failure, saved, folderFd);
 }
 
 bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump, SnapshotFailure* failure,
-                  SavedFile* saved) {
+                  SavedFile* saved, int folderFd) {
   const bool raw = SnapshotRequests::isRawDump(path);
   if (rawDump) *rawDump = raw;
   if (path.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
   if (!picture.data || picture.used <= 0) return failWith(failure, SnapshotFailure::NoPicture);
-  if (raw) return saveFileWhole(path, QByteArray::fromRawData(picture.data, picture.used), failure, saved);
+  if (raw) return saveFileWhole(path, QByteArray::fromRawData(picture.data, picture.used), failure, saved, folderFd);
   char* rgb = nullptr;
   QImage image = picture.toImage(&rgb, false);
-  const bool ok = saveImageWhole(image, path, failure, nullptr, saved);
+  const bool ok = saveImageWhole(image, path, failure, nullptr, saved, folderFd);
   image = QImage();
   if (rgb) CMemoryCtrl::getInstance()->freeMem(rgb);
   return ok;

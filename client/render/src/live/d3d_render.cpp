@@ -89,14 +89,15 @@ void D3DRender::setScreenPainting(bool on) {
 }
 
 void D3DRender::takeCapture(const YuvFrameInfo* frame) {
-  const QStringList paths = snapshotRequests.takeAll();
+  const QList<SnapshotRequests::Request> requests = snapshotRequests.takeRequests();
   FrameBuffer picture;
   picture.copyFrame(frame, yuvStyleOf(frame));
-  for (const QString& path : paths) {
+  for (const SnapshotRequests::Request& request : requests) {
+    const QString& path = request.path;
     bool raw = false;
     SnapshotFailure failure = SnapshotFailure::Unknown;
     SavedFile saved;
-    const bool ok = saveSnapshot(picture, path, &raw, &failure, &saved);
+    const bool ok = saveSnapshot(picture, path, &raw, &failure, &saved, request.folder ? request.folder->get() : -1);
     if (!raw) emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure), saved);
   }
   picture.releaseData();
@@ -262,11 +263,11 @@ void D3DRender::setChecked(bool v) {
   if (stopped || !waitLabel->isHidden()) update();
 }
 
-bool D3DRender::capture(const char* path) {
+bool D3DRender::capture(const char* path, SnapshotFolder folder) {
   std::lock_guard<std::recursive_mutex> guard(presenter.lock);
   // A stopped pane gets no picture to take.
   if (stopped) return false;
-  snapshotRequests.ask(path ? QString::fromUtf8(path) : QString());
+  snapshotRequests.ask(path ? QString::fromUtf8(path) : QString(), std::move(folder));
   return true;
 }
 

@@ -407,24 +407,26 @@ void OpenglRender::drawLastPicture(QPainter& painter) {
 
 void OpenglRender::saveCapture(QPainter&, const FrameBufferPtr& held) {
   const FrameBuffer& picture = *held;
-  const QStringList paths = snapshotRequests.takeAll();
+  const QList<SnapshotRequests::Request> requests = snapshotRequests.takeRequests();
   QImage image;  // the shader's own picture, read back once for every request
-  for (const QString& path : paths) {
+  for (const SnapshotRequests::Request& request : requests) {
+    const QString& path = request.path;
+    const int folderFd = request.folder ? request.folder->get() : -1;
     if (SnapshotRequests::isRawDump(path)) {
-      saveSnapshot(picture, path, nullptr);
+      saveSnapshot(picture, path, nullptr, nullptr, nullptr, folderFd);
       continue;
     }
     SnapshotFailure failure = SnapshotFailure::Unknown;
     SavedFile saved;
     if (renderFrameImage) {
-      const bool ok = saveSnapshot(picture, path, nullptr, &failure, &saved);
+      const bool ok = saveSnapshot(picture, path, nullptr, &failure, &saved, folderFd);
       emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure), saved);
       continue;
     }
     // The shader's own picture at the picture's size, read back.
     if (image.isNull())
       image = GlYuvConverter::instance().convertNow(held, QSize(picture.width, picture.height), true);
-    const bool ok = saveImageWhole(image, path, &failure, nullptr, &saved);
+    const bool ok = saveImageWhole(image, path, &failure, nullptr, &saved, folderFd);
     emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure), saved);
   }
 }
@@ -516,10 +518,10 @@ void OpenglRender::setChecked(bool v) {
   update();
 }
 
-bool OpenglRender::capture(const char* path) {
+bool OpenglRender::capture(const char* path, SnapshotFolder folder) {
   // A stopped pane gets no picture to take.
   if (stopped) return false;
-  snapshotRequests.ask(path ? QString::fromUtf8(path) : QString());
+  snapshotRequests.ask(path ? QString::fromUtf8(path) : QString(), std::move(folder));
   return true;
 }
 

@@ -52,6 +52,12 @@ typedef int64_t (*OL_RecordClock)(void *user);
  * Returns the handle, 0 on bad arguments or an unusable video description. */
 int OL_Loc_StartRecordStream(const OL_MEDIA_HEADER *header, const char *folder, int fileSeconds, int reserved,
                              int stream, OL_RecordFileNameCallBack cb, void *user);
+/* The same into the folder of folderFd (a descriptor the caller reached the
+ * folder by; the writer keeps a copy of its own): every file is made in that
+ * very folder by its name (new, never through a link), and the folder is
+ * never made again; folder (UTF-8) names the files in paths and logs. */
+int OL_Loc_StartRecordStreamAt(const OL_MEDIA_HEADER *header, int folderFd, const char *folder, int fileSeconds,
+                               int stream, OL_RecordFileNameCallBack cb, void *user);
 /* isVideo 1 video, 0 audio; frameKind non-zero for a video key frame;
  * timeStamp in ms (the stream's own clock). */
 int OL_Loc_InputRecordStream(int handle, const void *data, int length, int isVideo, int frameKind,

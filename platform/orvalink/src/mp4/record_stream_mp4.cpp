@@ -1,6 +1,8 @@
 // The record writer of the local recording engine (OL_Loc_StartRecordStream
 // and its calls), on quillmp4. See orvalink/orvalink_record.h.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -69,6 +71,16 @@ public:
         : header_(h), folder_(std::move(folder)), fileMs_(int64_t(seconds) * 1000), stream_(stream), cb_(cb),
           user_(user) {
         if (!folder_.empty() && folder_.back() != '/') folder_.push_back('/');
+    }
+    ~RecordStreamWriter() {
+        if (folderFd_ >= 0) ::close(folderFd_);
+    }
+
+    // The files go into the folder of this descriptor (its own copy), by
+    // their names, never into what the folder's path leads to later.
+    bool takeFolder(int fd) {
+        folderFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        return folderFd_ >= 0;
     }
 
     bool prepare(std::string &error) {
@@ -193,12 +205,15 @@ private:
             std::snprintf(name, sizeof name, "%02d%02d%02d-%s-%d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec,
                           audio_.codec != vidaplay::AudioCodec::None ? "av" : "vv", stream_);
         }
-        if (!makeFolder(folder_)) {
+        if (folderFd_ < 0 && !makeFolder(folder_)) {
             logf(0, "record stream: cannot create %s", folder_.c_str());
             return false;
         }
         path_ = folder_ + name + ".mp4";
-        if (!writer_.open(path_, video_, audio_)) {
+        const bool opened = folderFd_ >= 0
+                                ? writer_.openAt(folderFd_, std::string(name) + ".mp4", path_, video_, audio_)
+                                : writer_.open(path_, video_, audio_);
+        if (!opened) {
             logf(0, "record stream %s: %s", path_.c_str(), writer_.lastError().c_str());
             return false;
         }
@@ -210,6 +225,7 @@ private:
 
     OL_MEDIA_HEADER header_;
     std::string folder_;
+    int folderFd_ = -1;
     const int64_t fileMs_;
     const int stream_;
     OL_RecordFileNameCallBack cb_;
@@ -241,6 +257,22 @@ int OL_Loc_StartRecordStream(const OL_MEDIA_HEADER *header, const char *folder, 
     if (!header || !folder || !*folder || fileSeconds <= 0) return 0;
     auto w = std::make_shared<RecordStreamWriter>(*header, folder, fileSeconds, stream, cb, user);
     std::string error;
+    if (!w->prepare(error)) {
+        logf(0, "record stream %s: %s", folder, error.c_str());
+        return 0;
+    }
+    return handles().allocate(HandleKind::Recorder, w);
+}
+
+int OL_Loc_StartRecordStreamAt(const OL_MEDIA_HEADER *header, int folderFd, const char *folder, int fileSeconds,
+                               int stream, OL_RecordFileNameCallBack cb, void *user) {
+    if (!header || folderFd < 0 || !folder || !*folder || fileSeconds <= 0) return 0;
+    auto w = std::make_shared<RecordStreamWriter>(*header, folder, fileSeconds, stream, cb, user);
+    std::string error;
+    if (!w->takeFolder(folderFd)) {
+        logf(0, "record stream %s: %s", folder, std::strerror(errno));
+        return 0;
+    }
     if (!w->prepare(error)) {
         logf(0, "record stream %s: %s", folder, error.c_str());
         return 0;

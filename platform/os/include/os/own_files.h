@@ -146,8 +146,22 @@ QString publishNew(int at, const NameFor& nameFor, const QByteArray& bytes, QStr
 // root: root opened by its path (links on the way followed, as the user set
 // them up), each name of rel then opened with openFolderIn (no link
 // followed, no mount crossed); a missing one made (mode 0755) when create.
-// why says which name failed and why.
-Fd openBelow(const QString& root, const QString& rel, bool create, QString* why);
+// why says which name failed and why; error (when given) gets its errno,
+// or kNotOwnFolder where a name of rel is not a folder of its own (a link,
+// dangling or not, another mount, something that is no folder). The root
+// itself is the user's: its failures are its errno.
+Fd openBelow(const QString& root, const QString& rel, bool create, QString* why, int* error = nullptr);
+// The same from the open folder at (its own descriptor, which stays open):
+// rel's names reached from it as openBelow reaches them; rel empty gives a
+// copy of at.
+Fd openBelowAt(int at, const QString& rel, bool create, QString* why, int* error = nullptr);
+// Whether an error of openBelow or openBelowAt is kNotOwnFolder.
+constexpr int kNotOwnFolder = -1;
+bool notOwnFolder(int error);
+// rel of path below root ("a/b" for root "/r" and path "/r/a/b/"; empty for
+// root itself), by the names as written (no link looked up): false when
+// path is not below root or holds "." or "..".
+bool relBelow(const QString& root, const QString& path, QString* rel);
 
 // What a name of the folder at is, as lstat says (a link is not followed).
 bool statIn(int at, const QString& name, struct stat* st);

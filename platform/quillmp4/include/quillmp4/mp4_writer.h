@@ -84,6 +84,12 @@ class Mp4Writer {
   // audio.codec None: a file without an audio track. Fails when a file is
   // already open, the parameters are invalid or the path cannot be created.
   bool open(const std::string &path, const vidaplay::VideoParams &video, const vidaplay::AudioParams &audio);
+  // The same in the folder folderFd (a descriptor the caller reached the
+  // folder by; the writer keeps its own copy while the file is open): the
+  // file made there at name (one name, made new, never through a link).
+  // path names the file in errors and results.
+  bool openAt(int folderFd, const std::string &name, const std::string &path, const vidaplay::VideoParams &video,
+              const vidaplay::AudioParams &audio);
   bool isOpen() const;
 
   // timeMs is the presentation time. Written means the frame is taken: it
@@ -140,6 +146,8 @@ class Mp4Writer {
   int height() const;
 
  private:
+  bool openLocked(int folderFd, const std::string &name, const std::string &path, const vidaplay::VideoParams &video,
+                  const vidaplay::AudioParams &audio);
   struct Impl;
   std::unique_ptr<Impl> d;
 };

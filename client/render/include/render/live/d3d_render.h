@@ -63,7 +63,8 @@ class D3DRender : public QWidget, public OverlayEditors {
   bool isRealPlaying() const { return realPlaying; }
   void setChecked(bool v);
   bool isChecked() const { return paneChecked; }
-  bool capture(const char* path);
+  // folder: the folder the snapshot goes into (see SnapshotFolder).
+  bool capture(const char* path, SnapshotFolder folder = SnapshotFolder());
 
   // Written directly by the owners.
   std::atomic<int> displayMode{3};

@@ -77,7 +77,8 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   bool isChecked() const { return paneChecked; }
   // The next drawn picture is saved to path (".yuv": raw planes, no signal);
   // every request waiting for it gets it in a file of its own.
-  bool capture(const char* path);
+  // folder: the folder the snapshot goes into (see SnapshotFolder).
+  bool capture(const char* path, SnapshotFolder folder = SnapshotFolder());
   // What the pane shows now (painted afresh).
   QImage grabFramebuffer();
   // Pictures handed in and not painted yet (two at most: one waits behind
