@@ -9683,6 +9683,10 @@ get the device ID</source>
 <context>
     <name>RecordSchedule</name>
     <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into is not a folder of its own (a link, another drive or a file is in its place): nothing is recorded there until it is a folder again.</source>
+        <translation>Папка %1, в которую записывает стратегия «%2», не является собственной папкой (на её месте ссылка, другой диск или файл): запись туда не ведётся, пока она снова не станет папкой.</translation>
+    </message>
+    <message>
         <source>The stored recording strategies could not be read (error %1). They are kept as they are. The list shows a default strategy for this session only, and no change of the strategies can be saved until they can be read again.</source>
         <translation>Не удалось прочитать сохранённые стратегии записи (ошибка %1). Они хранятся как есть. В списке показана стратегия по умолчанию только для этого сеанса, и никакие изменения стратегий нельзя сохранить, пока их снова не удастся прочитать.</translation>
     </message>
@@ -9932,6 +9936,14 @@ get the device ID</source>
 </context>
 <context>
     <name>RecordWnd</name>
+    <message>
+        <source>Recording of %1 stopped: it could not go on in a new file because %2. The file written so far is at %3.</source>
+        <translation>Запись %1 остановлена: её не удалось продолжить в новом файле, так как %2. Уже записанный файл находится в %3.</translation>
+    </message>
+    <message>
+        <source>the replay could not be recorded (error %1)</source>
+        <translation>не удалось записать воспроизведение (ошибка %1)</translation>
+    </message>
     <message>
         <source>Choose a camera or a channel in the list to download its recordings</source>
         <translation>Выберите камеру или канал в списке, чтобы скачать его записи</translation>
@@ -10359,14 +10371,6 @@ get the device ID</source>
     <message>
         <source>Recording of %1 stopped: its replay did not start again. The file written so far is at %2.</source>
         <translation>Запись %1 остановлена: её воспроизведение не началось снова. Записанный файл находится в %2.</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: it could not go on in a new file. No file was written.</source>
-        <translation>Запись %1 остановлена: её не удалось продолжить в новом файле. Файл не записан.</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: it could not go on in a new file. The file written so far is at %2.</source>
-        <translation>Запись %1 остановлена: её не удалось продолжить в новом файле. Записанный файл находится в %2.</translation>
     </message>
     <message>
         <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
@@ -11938,6 +11942,24 @@ get the device ID</source>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>The file %1 is not a database of the program. It is left as it is.
+Move it away (the program then starts with a new database) or put the database in its place, then choose Retry.</source>
+        <translation>Файл %1 не является базой данных программы. Он оставлен как есть.
+Переместите его (тогда программа начнёт работу с новой базой данных) или поместите на его место базу данных и нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: %2 has other names too (a hard link of another file). It is left as it is.
+Put a copy of its own in its place (or remove the other names), then choose Retry.</source>
+        <translation>Не удаётся открыть базу данных %1: у %2 есть и другие имена (жёсткая ссылка на другой файл). Он оставлен как есть.
+Поместите на его место отдельную копию (или удалите другие имена) и нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: %2 is a symbolic link. It is left as it is, and so is what it leads to.
+Put the database itself in place of the link (or remove the link), then choose Retry.</source>
+        <translation>Не удаётся открыть базу данных %1: %2 — символическая ссылка. Она оставлена как есть, как и то, на что она указывает.
+Поместите на место ссылки саму базу данных (или удалите ссылку) и нажмите «Повторить».</translation>
+    </message>
+    <message>
         <source>The disk that holds the data folder %1 is full (%2 KB free).
 Settings, database changes and the log are not saved until some space is freed on it.</source>
         <translation>Диск, на котором находится папка данных %1, заполнен (свободно %2 КБ).
@@ -12322,6 +12344,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 <context>
     <name>VideoForm</name>
     <message>
+        <source>its folder is a link or on another drive, not a folder of its own</source>
+        <translation>её папка — ссылка или находится на другом диске, а не собственная папка</translation>
+    </message>
+    <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>не удалось записать поток (ошибка %1)</translation>
     </message>
@@ -12467,6 +12493,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>its folder is a link or on another drive, not a folder of its own</source>
+        <translation>её папка — ссылка или находится на другом диске, а не собственная папка</translation>
+    </message>
     <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>не удалось записать поток (ошибка %1)</translation>

@@ -9683,6 +9683,10 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>RecordSchedule</name>
     <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into is not a folder of its own (a link, another drive or a file is in its place): nothing is recorded there until it is a folder again.</source>
+        <translation>“%2” stratejisinin kayıt yaptığı %1 klasörü kendine ait bir klasör değil (yerinde bir bağlantı, başka bir sürücü ya da bir dosya var): yeniden bir klasör olana kadar oraya kayıt yapılmaz.</translation>
+    </message>
+    <message>
         <source>The stored recording strategies could not be read (error %1). They are kept as they are. The list shows a default strategy for this session only, and no change of the strategies can be saved until they can be read again.</source>
         <translation>Kayıtlı kayıt stratejileri okunamadı (hata %1). Oldukları gibi saklanıyorlar. Liste yalnızca bu oturum için varsayılan bir strateji gösteriyor ve stratejiler yeniden okunabilene kadar hiçbir değişiklik kaydedilemez.</translation>
     </message>
@@ -9932,6 +9936,14 @@ cihaz ID&apos;sini alın</translation>
 </context>
 <context>
     <name>RecordWnd</name>
+    <message>
+        <source>Recording of %1 stopped: it could not go on in a new file because %2. The file written so far is at %3.</source>
+        <translation>%1 kaydı durdu: yeni bir dosyada sürdürülemedi, çünkü %2. Şimdiye kadar yazılan dosya %3 konumunda.</translation>
+    </message>
+    <message>
+        <source>the replay could not be recorded (error %1)</source>
+        <translation>oynatma kaydedilemedi (hata %1)</translation>
+    </message>
     <message>
         <source>Choose a camera or a channel in the list to download its recordings</source>
         <translation>Kayıtlarını indirmek için listeden bir kamera veya kanal seçin</translation>
@@ -10359,14 +10371,6 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Recording of %1 stopped: its replay did not start again. The file written so far is at %2.</source>
         <translation>%1 kaydı durdu: oynatması yeniden başlamadı. Şimdiye kadar yazılan dosya %2 konumunda.</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: it could not go on in a new file. No file was written.</source>
-        <translation>%1 kaydı durdu: yeni bir dosyada sürdürülemedi. Hiçbir dosya yazılmadı.</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: it could not go on in a new file. The file written so far is at %2.</source>
-        <translation>%1 kaydı durdu: yeni bir dosyada sürdürülemedi. Şimdiye kadar yazılan dosya %2 konumunda.</translation>
     </message>
     <message>
         <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
@@ -11938,6 +11942,24 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>The file %1 is not a database of the program. It is left as it is.
+Move it away (the program then starts with a new database) or put the database in its place, then choose Retry.</source>
+        <translation>%1 dosyası programın bir veritabanı değil. Olduğu gibi bırakıldı.
+Onu başka yere taşıyın (program bu durumda yeni bir veritabanıyla başlar) ya da yerine veritabanını koyun, ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: %2 has other names too (a hard link of another file). It is left as it is.
+Put a copy of its own in its place (or remove the other names), then choose Retry.</source>
+        <translation>Veritabanı %1 açılamıyor: %2 başka adlara da sahip (başka bir dosyanın sabit bağlantısı). Olduğu gibi bırakıldı.
+Yerine kendine ait bir kopya koyun (ya da diğer adları kaldırın), ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: %2 is a symbolic link. It is left as it is, and so is what it leads to.
+Put the database itself in place of the link (or remove the link), then choose Retry.</source>
+        <translation>Veritabanı %1 açılamıyor: %2 bir sembolik bağlantı. Olduğu gibi bırakıldı, gösterdiği dosya da.
+Bağlantının yerine veritabanının kendisini koyun (ya da bağlantıyı kaldırın), ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
         <source>The disk that holds the data folder %1 is full (%2 KB free).
 Settings, database changes and the log are not saved until some space is freed on it.</source>
         <translation>%1 veri klasörünü barındıran disk dolu (%2 KB boş).
@@ -12322,6 +12344,10 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
 <context>
     <name>VideoForm</name>
     <message>
+        <source>its folder is a link or on another drive, not a folder of its own</source>
+        <translation>klasörü bir bağlantı ya da başka bir sürücüde, kendine ait bir klasör değil</translation>
+    </message>
+    <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>akış kaydedilemedi (hata %1)</translation>
     </message>
@@ -12467,6 +12493,10 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>its folder is a link or on another drive, not a folder of its own</source>
+        <translation>klasörü bir bağlantı ya da başka bir sürücüde, kendine ait bir klasör değil</translation>
+    </message>
     <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>akış kaydedilemedi (hata %1)</translation>

@@ -9684,6 +9684,10 @@ get the device ID</source>
 <context>
     <name>RecordSchedule</name>
     <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into is not a folder of its own (a link, another drive or a file is in its place): nothing is recorded there until it is a folder again.</source>
+        <translation>策略“%2”录像所用的文件夹 %1 不是它自己的文件夹（其位置上是一个链接、另一个驱动器或一个文件）：在它重新成为文件夹之前，不会在那里录像。</translation>
+    </message>
+    <message>
         <source>The stored recording strategies could not be read (error %1). They are kept as they are. The list shows a default strategy for this session only, and no change of the strategies can be saved until they can be read again.</source>
         <translation>无法读取已保存的录像策略（错误 %1）。它们保持原样。列表仅为本次会话显示一个默认策略，在能够再次读取之前，对策略的任何更改都无法保存。</translation>
     </message>
@@ -9933,6 +9937,14 @@ get the device ID</source>
 </context>
 <context>
     <name>RecordWnd</name>
+    <message>
+        <source>Recording of %1 stopped: it could not go on in a new file because %2. The file written so far is at %3.</source>
+        <translation>%1 的录像已停止：无法在新文件中继续，因为%2。目前已写入的文件位于 %3。</translation>
+    </message>
+    <message>
+        <source>the replay could not be recorded (error %1)</source>
+        <translation>无法录制回放（错误 %1）</translation>
+    </message>
     <message>
         <source>Choose a camera or a channel in the list to download its recordings</source>
         <translation>请在列表中选择摄像机或通道以下载其录像</translation>
@@ -10360,14 +10372,6 @@ get the device ID</source>
     <message>
         <source>Recording of %1 stopped: its replay did not start again. The file written so far is at %2.</source>
         <translation>%1 的录像已停止：其回放未能再次开始。目前写入的文件位于 %2。</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: it could not go on in a new file. No file was written.</source>
-        <translation>%1 的录像已停止：无法在新文件中继续。未写入任何文件。</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: it could not go on in a new file. The file written so far is at %2.</source>
-        <translation>%1 的录像已停止：无法在新文件中继续。目前写入的文件位于 %2。</translation>
     </message>
     <message>
         <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
@@ -11939,6 +11943,24 @@ get the device ID</source>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>The file %1 is not a database of the program. It is left as it is.
+Move it away (the program then starts with a new database) or put the database in its place, then choose Retry.</source>
+        <translation>文件 %1 不是本程序的数据库。它保持原样。
+请将其移走（程序随后以新数据库启动）或将数据库放到该位置，然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: %2 has other names too (a hard link of another file). It is left as it is.
+Put a copy of its own in its place (or remove the other names), then choose Retry.</source>
+        <translation>无法打开数据库 %1：%2 还有其他名称（另一个文件的硬链接）。它保持原样。
+请在其位置放一份独立的副本（或删除其他名称），然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: %2 is a symbolic link. It is left as it is, and so is what it leads to.
+Put the database itself in place of the link (or remove the link), then choose Retry.</source>
+        <translation>无法打开数据库 %1：%2 是一个符号链接。它保持原样，它指向的文件也保持原样。
+请用数据库本身替换该链接（或删除该链接），然后选择“重试”。</translation>
+    </message>
+    <message>
         <source>The disk that holds the data folder %1 is full (%2 KB free).
 Settings, database changes and the log are not saved until some space is freed on it.</source>
         <translation>数据文件夹 %1 所在的磁盘已满（剩余 %2 KB）。
@@ -12323,6 +12345,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 <context>
     <name>VideoForm</name>
     <message>
+        <source>its folder is a link or on another drive, not a folder of its own</source>
+        <translation>其文件夹是一个链接或位于另一个驱动器上，不是它自己的文件夹</translation>
+    </message>
+    <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>无法录制该视频流（错误 %1）</translation>
     </message>
@@ -12468,6 +12494,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>its folder is a link or on another drive, not a folder of its own</source>
+        <translation>其文件夹是一个链接或位于另一个驱动器上，不是它自己的文件夹</translation>
+    </message>
     <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>无法录制该视频流（错误 %1）</translation>
