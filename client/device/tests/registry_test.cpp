@@ -137,16 +137,19 @@ TEST_F(RegistryTest, EntriesStayFoundAfterRemovalsAnywhereAndListInIdOrder) {
   EXPECT_EQ(g->findDevice("1005"), nullptr);
 }
 
-TEST_F(RegistryTest, FoldersAndAPrivateDatabaseFile) {
+// The database's mode is the database layer's (narrowed once the file opens
+// as its own): setting the folders leaves what is at its name as it is.
+TEST_F(RegistryTest, FoldersAndAFileAtTheDatabasesNameLeftAsItIs) {
   QFile db(QString::fromStdString(g->dbPath()));
   ASSERT_TRUE(db.open(QIODevice::WriteOnly));
   db.close();
-  QFile::setPermissions(db.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                           QFileDevice::WriteOther | QFileDevice::WriteGroup);
+  const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                        QFileDevice::WriteOther | QFileDevice::WriteGroup;
+  QFile::setPermissions(db.fileName(), open);
   g->setAppDir(dir.path().toStdString());
   const auto perms = QFile::permissions(db.fileName());
-  EXPECT_FALSE(perms & (QFileDevice::WriteOther | QFileDevice::WriteGroup | QFileDevice::ReadOther));
-  EXPECT_TRUE(perms & QFileDevice::WriteOwner);
+  EXPECT_EQ(perms & (QFileDevice::WriteOther | QFileDevice::WriteGroup | QFileDevice::ReadOther),
+            open & (QFileDevice::WriteOther | QFileDevice::WriteGroup | QFileDevice::ReadOther));
 
   EXPECT_EQ(g->pictureFolder(), dir.path().toStdString() + "/picture");
   GlobalTestAccess::setPaths(g, "", dir.path() + "/pics", dir.path() + "/rec/");
