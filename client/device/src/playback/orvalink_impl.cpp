@@ -757,21 +757,26 @@ std::vector<qint64> OrvalinkImpl::letGoReplaysOf(const ReplayKey &key) {
 }
 
 PlayerDevicePtr OrvalinkImpl::streamOfCallback(qint64 handle, bool *found) {
+  PlayerDevicePtr d = deviceByStream(handle, found);
+  if (*found) return d;
+  // A stream let go of is over.
+  if (streamLetGo(handle)) return nullptr;
   QMutexLocker l(&mutex);
-  auto it = streamDevices.find(handle);
+  auto it = streamDevices.find(handle);  // registered meanwhile
   *found = it != streamDevices.end();
   if (*found) return it->second;
-  // A stream let go of is over; one no start is on its way for is no entry's.
+  // One no start is on its way for is no entry's.
   if (streamsLetGo.count(handle) != 0 || startsEnded == startsBegun) return nullptr;
+  // It may be the stream of the start on its way, which registers it once
+  // the SDK hands its handle back; a later start's it is not. That start
+  // waits for no stream's thread: a stream it replaces was let go of before
+  // (and is woken here by that).
+  const quint64 awaited = startsBegun;
   if (auto &hook = streamHookForTest()) {
     l.unlock();
     hook(StreamPoint::CallbackOfUnregistered, handle);
     l.relock();
   }
-  // It may be the stream of the start on its way, which registers it once
-  // the SDK hands its handle back. That start waits for no stream's thread;
-  // a stream it replaces was let go of before (and is woken here by that).
-  const quint64 awaited = startsBegun;
   for (;;) {
     it = streamDevices.find(handle);
     if (it != streamDevices.end()) {
