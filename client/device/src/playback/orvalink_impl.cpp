@@ -275,12 +275,12 @@ int OrvalinkImpl::startReplay(PlayerDevicePtr dev, const char *time) {
       dev->isReplay.store(was);
   } else {
     const ReplayKey key{effectiveLogin(*dev), channelNumber(*dev), channelArg(*dev)};
-    // The replay this start replaces is ended here, before the start: its
-    // callbacks, let go of, return at once, and no lock is held while its
-    // thread is waited for. The SDK would end it inside the start, where a
-    // first packet of it that came before its own start registered it would
-    // wait for this start, which waits for its thread.
-    for (const qint64 old : letGoReplaysOf(key)) ol().locControlReplayEx(static_cast<int>(old), OL_REPLAY_STOP, 0, 0, nullptr);
+    // The replay this start replaces (the SDK keeps one per login and
+    // channel) is let go of and ended here, before the start and outside
+    // every lock: its callbacks return at once whenever they come, and the
+    // start waits for no stream's thread while it is on its way.
+    for (const qint64 old : letGoReplaysOf(key))
+      ol().locControlReplayEx(static_cast<int>(old), OL_REPLAY_STOP, 0, 0, nullptr);
     const StreamStart start(*this);
     int rh = 0;
     r = ol().locStartReplayEx(key.login, key.channel1, time, flags, key.channelArg, &rh);
