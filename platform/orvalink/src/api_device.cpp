@@ -13,6 +13,7 @@
 
 #include "core.h"
 #include "recorder.h"
+#include "replay_join_hook.h"
 #include "session.h"
 #include "stream.h"
 #include "transfer.h"
@@ -537,6 +538,7 @@ int stopReplayHandle(int rh) {
     auto obj = std::static_pointer_cast<ReplayObj>(handles().release(rh, HandleKind::Replay));
     if (!obj) return OL_ERR_ARG;
     obj->stream->sendControl(REPLAY_CONTROL, Json().set("code", OL_REPLAY_STOP).dump());
+    if (auto &hook = replayJoinHookForTest()) hook(rh);
     obj->stream->stop();
     if (obj->sink) obj->sink->stopRecord();
     return OL_OK;
@@ -619,6 +621,11 @@ int controlReplay(const std::shared_ptr<ReplayObj> &r, int code, int param, int 
 
 namespace orvalink {
 void stopDownloadsOfLogin(int loginHandle);  // api_download.cpp
+
+std::function<void(int)> &replayJoinHookForTest() {
+    static std::function<void(int)> hook;
+    return hook;
+}
 }  // namespace orvalink
 
 extern "C" {
@@ -920,8 +927,12 @@ int OL_Loc_StartReplayEx(int loginHandle, int channel1, const char *time, int ty
     obj->stream->start();
     const int status = obj->stream->waitOpened(settings().answerTimeoutMs.load() + settings().connectTimeoutMs.load());
     if (status != 0) {
+        // The caller never had this replay. Its thread is let end by itself,
+        // not waited for: a caller that holds a lock across this start may
+        // have its callback waiting for that lock (a first packet that came
+        // after the wait gave up).
         handles().release(h, HandleKind::Replay);
-        obj->stream->stop();
+        obj->stream->letEnd();
         logf(1, "replay of login %d channel %d at %s: %d", loginHandle, channel1, time, status);
         return status;
     }

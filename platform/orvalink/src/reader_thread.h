@@ -36,6 +36,18 @@ protected:
         }
     }
 
+    // Sets the stop flag and shuts the socket down; the thread ends by itself
+    // (it holds what it uses) and is not waited for.
+    void stopThreadNoWait() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stopping_ = true;
+            wire::shutdownFd(fd_);
+        }
+        cv_.notify_all();
+        if (thread_.joinable()) thread_.detach();
+    }
+
     // Waits up to ms (a reconnect backoff); true when a stop came.
     bool waitStop(int ms) {
         std::unique_lock<std::mutex> l(m_);

@@ -87,6 +87,8 @@ void MediaStream::start() {
 
 void MediaStream::stop() { stopThread(); }
 
+void MediaStream::letEnd() { stopThreadNoWait(); }
+
 void MediaStream::setOpened(int status) {
     {
         std::lock_guard<std::mutex> l(m_);

@@ -64,6 +64,9 @@ public:
     int waitOpened(int timeoutMs);
     // Stops; once it returns no sink call runs (except one from this thread).
     void stop();
+    // Stops without waiting for the thread: a sink call under way may still
+    // return after this does, and none begins after it.
+    void letEnd();
     int sendControl(uint16_t type, const std::string &json);
     const StreamRequest &request() const { return req_; }
 

@@ -5,12 +5,14 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "core/decoder_options.h"
@@ -24,30 +26,9 @@
 namespace {
 
 std::atomic<bool> g_moduleExiting{false};
-QMutex g_startMutex;  // held across a stream start and its registration
-// The starts begun so far, and whether one is on its way (both under
-// g_startMutex): a stream's callback that came before the start on its way
-// began is not that start's stream, and never waits for it.
-std::atomic<quint64> g_startsBegun{0};
-std::atomic<bool> g_startRunning{false};
-// A stream not registered, by handle: the starts begun when its first
-// callback came (bounded: cleared when full, a later callback counts anew).
-QMutex g_unknownMutex;
-std::map<qint64, quint64> g_unknownStreams;
-constexpr size_t kUnknownStreamsMax = 4096;
-
-// Held across a stream start and its registration.
-class StartLock {
- public:
-  StartLock() : m_lock(&g_startMutex) {
-    ++g_startsBegun;
-    g_startRunning.store(true);
-  }
-  ~StartLock() { g_startRunning.store(false); }
-
- private:
-  QMutexLocker m_lock;
-};
+// Taken by stream starts alone, one start at a time; a callback never waits
+// for it (see OrvalinkImpl::streamOfCallback).
+QMutex g_startMutex;
 
 void wait50() { QThread::msleep(50); }
 
@@ -92,6 +73,32 @@ int effectiveLogin(const PlayerDevice &d) {
 int truncTs(double ts) { return static_cast<int>(static_cast<int64_t>(ts)); }
 
 }  // namespace
+
+class OrvalinkImpl::StreamStart {
+ public:
+  explicit StreamStart(OrvalinkImpl &impl) : m_impl(impl), m_lock(&g_startMutex) {
+    QMutexLocker l(&m_impl.mutex);
+    ++m_impl.startsBegun;
+  }
+  ~StreamStart() {
+    {
+      QMutexLocker l(&m_impl.mutex);
+      ++m_impl.startsEnded;
+    }
+    m_impl.streamsChanged.wakeAll();
+  }
+  StreamStart(const StreamStart &) = delete;
+  StreamStart &operator=(const StreamStart &) = delete;
+
+ private:
+  OrvalinkImpl &m_impl;
+  QMutexLocker m_lock;
+};
+
+std::function<void(OrvalinkImpl::StreamPoint, qint64)> &OrvalinkImpl::streamHookForTest() {
+  static std::function<void(StreamPoint, qint64)> hook;
+  return hook;
+}
 
 std::shared_ptr<OrvalinkImpl> OrvalinkImpl::getInstance() {
   static std::shared_ptr<OrvalinkImpl> instance(new OrvalinkImpl);
@@ -185,7 +192,7 @@ int OrvalinkImpl::startRealPlay(PlayerDevicePtr dev) {
   if (!dev) return -1;
   if (dev->type == 2) return ol().addWatch(dev->id.c_str(), dev->streamIndex, dev->watchOption, 1);
   if (dev->type == 3) return -1;
-  const StartLock start;
+  const StreamStart start(*this);
   int h;
   dev->surfaceAcked.store(false);
   const int lh = effectiveLogin(*dev);
@@ -202,9 +209,7 @@ int OrvalinkImpl::startRealPlay(PlayerDevicePtr dev) {
   dev->isLive.store(true);
   dev->liveStopPosted.store(false);
   dev->playHandle.store(h);
-  QMutexLocker l(&mutex);
-  streamDevices[h] = dev;
-  streamsLetGo.erase(h);
+  registerStream(h, dev);
   return h;
 }
 
@@ -226,10 +231,7 @@ int OrvalinkImpl::stopRealPlay(PlayerDevicePtr dev) {
   else
     return -1;
   if (r != 0) return r;
-  {
-    QMutexLocker l(&mutex);
-    if (streamDevices.erase(ph)) streamsLetGo.insert(ph);
-  }
+  letGoStream(ph);
   const qint64 port = dev->livePort.load();
   if (port >= 0) {
     PlayManagement::getInstance()->freePlayPort(static_cast<int>(port));
@@ -272,14 +274,22 @@ int OrvalinkImpl::startReplay(PlayerDevicePtr dev, const char *time) {
     else
       dev->isReplay.store(was);
   } else {
-    const StartLock start;
+    const ReplayKey key{effectiveLogin(*dev), channelNumber(*dev), channelArg(*dev)};
+    // The replay this start replaces (the SDK keeps one per login and
+    // channel) is let go of and ended here, before the start and outside
+    // every lock: its callbacks return at once whenever they come, and the
+    // start waits for no stream's thread while it is on its way.
+    for (const qint64 old : letGoReplaysOf(key))
+      ol().locControlReplayEx(static_cast<int>(old), OL_REPLAY_STOP, 0, 0, nullptr);
+    const StreamStart start(*this);
     int rh = 0;
-    r = ol().locStartReplayEx(effectiveLogin(*dev), channelNumber(*dev), time, flags, channelArg(*dev), &rh);
+    r = ol().locStartReplayEx(key.login, key.channel1, time, flags, key.channelArg, &rh);
     if (r == 0) {
       dev->replayHandle.store(rh);
+      if (auto &hook = streamHookForTest()) hook(StreamPoint::ReplayStartReturned, rh);
+      registerStream(rh, dev);
       QMutexLocker l(&mutex);
-      streamDevices[rh] = dev;
-      streamsLetGo.erase(rh);
+      replayKeys[rh] = key;
     }
   }
   if (r == 0) {
@@ -340,11 +350,8 @@ int OrvalinkImpl::stopReplay(PlayerDevicePtr dev) {
   if (!dev->isReplay.load() && dev->replayHandle.load() == 0 && dev->replayPort.load() < 0) return 0;
   const int r = controlReplay(dev, 7, 0);
   if (r != 0 && dev->isReplay.load()) return r;
-  {
-    QMutexLocker l(&mutex);
-    const qint64 rh = dev->replayHandle.load();
-    if (rh != 0 && streamDevices.erase(rh)) streamsLetGo.insert(rh);
-  }
+  const qint64 rh = dev->replayHandle.load();
+  if (rh != 0) letGoStream(rh);
   dev->replayHandle.store(0);
   releaseReplayPort(*dev);
   dev->isReplay.store(false);
@@ -558,11 +565,7 @@ int OrvalinkImpl::openLocalFile(PlayerDevicePtr dev, const char *path) {
   dev->filePath = path;
   dev->stopRequested.store(false);
   dev->surfaceAcked.store(false);
-  {
-    QMutexLocker l(&mutex);
-    streamDevices[fh] = dev;
-    streamsLetGo.erase(fh);
-  }
+  registerStream(fh, dev);
   dev->isReplay.store(true);
   dev->isReplayActive.store(true);
   dev->playHandle.store(fh);
@@ -629,10 +632,7 @@ int OrvalinkImpl::closeLocalFile(PlayerDevicePtr dev) {
   if (!dev) return -1;
   const int fh = dev->fileHandle.load();
   dev->localReplayState.store(7);
-  if (fh != 0) {
-    QMutexLocker l(&mutex);
-    if (streamDevices.erase(fh)) streamsLetGo.insert(fh);
-  }
+  if (fh != 0) letGoStream(fh);
   releaseReplayPort(*dev);
   dev->stopAudio();
   dev->isReplay.store(false);
@@ -753,40 +753,79 @@ int OrvalinkImpl::inputVideoWithRetries(PlayerDevicePtr dev, int port, const voi
   return 0;
 }
 
-static PlayerDevicePtr lookupStream(OrvalinkImpl &impl, int handle, bool *found) {
-  PlayerDevicePtr d = impl.deviceByStream(handle, found);
+void OrvalinkImpl::registerStream(qint64 handle, PlayerDevicePtr dev) {
+  {
+    QMutexLocker l(&mutex);
+    streamDevices[handle] = std::move(dev);
+    streamsLetGo.erase(handle);
+  }
+  streamsChanged.wakeAll();
+}
+
+void OrvalinkImpl::letGoStream(qint64 handle) {
+  {
+    QMutexLocker l(&mutex);
+    replayKeys.erase(handle);
+    if (streamDevices.erase(handle)) streamsLetGo.insert(handle);
+  }
+  streamsChanged.wakeAll();
+}
+
+std::vector<qint64> OrvalinkImpl::letGoReplaysOf(const ReplayKey &key) {
+  std::vector<qint64> out;
+  {
+    QMutexLocker l(&mutex);
+    for (auto it = replayKeys.begin(); it != replayKeys.end();) {
+      if (!(it->second == key)) {
+        ++it;
+        continue;
+      }
+      out.push_back(it->first);
+      if (streamDevices.erase(it->first)) streamsLetGo.insert(it->first);
+      it = replayKeys.erase(it);
+    }
+  }
+  if (!out.empty()) streamsChanged.wakeAll();
+  return out;
+}
+
+PlayerDevicePtr OrvalinkImpl::streamOfCallback(qint64 handle, bool *found) {
+  PlayerDevicePtr d = deviceByStream(handle, found);
   if (*found) return d;
-  // A stream let go of is over: a start that replaces it in the layer waits
-  // for its thread, which must not wait for that start in turn.
-  if (impl.streamLetGo(handle)) return nullptr;
-  // So is one whose callbacks came before the start on its way began (the
-  // layer may be ending it for that very start): it is not that start's.
-  const quint64 begun = g_startsBegun.load();
-  quint64 firstSeen = begun;
-  {
-    QMutexLocker u(&g_unknownMutex);
-    if (g_unknownStreams.size() >= kUnknownStreamsMax) g_unknownStreams.clear();
-    firstSeen = g_unknownStreams.emplace(handle, begun).first->second;
+  // A stream let go of is over.
+  if (streamLetGo(handle)) return nullptr;
+  QMutexLocker l(&mutex);
+  auto it = streamDevices.find(handle);  // registered meanwhile
+  *found = it != streamDevices.end();
+  if (*found) return it->second;
+  // One no start is on its way for is no entry's.
+  if (streamsLetGo.count(handle) != 0 || startsEnded == startsBegun) return nullptr;
+  // It may be the stream of the start on its way, which registers it once
+  // the SDK hands its handle back; a later start's it is not. That start
+  // waits for no stream's thread: a stream it replaces was let go of before
+  // (and is woken here by that).
+  const quint64 awaited = startsBegun;
+  if (auto &hook = streamHookForTest()) {
+    l.unlock();
+    hook(StreamPoint::CallbackOfUnregistered, handle);
+    l.relock();
   }
-  if (g_startRunning.load() && firstSeen < begun) return nullptr;
-  // A stream being started right now is registered under the start lock.
-  PlayerDevicePtr d2;
-  {
-    QMutexLocker l(&g_startMutex);
-    d2 = impl.deviceByStream(handle, found);
+  for (;;) {
+    it = streamDevices.find(handle);
+    if (it != streamDevices.end()) {
+      *found = true;
+      return it->second;
+    }
+    if (streamsLetGo.count(handle) != 0 || startsEnded >= awaited) return nullptr;
+    streamsChanged.wait(&mutex);
   }
-  if (*found) {
-    QMutexLocker u(&g_unknownMutex);
-    g_unknownStreams.erase(handle);
-  }
-  return d2;
 }
 
 int OrvalinkImpl::RealData_CB(int playHandle, int dataType, const void *data, int length, OL_FRAME_INFO *info) {
   if (moduleExiting()) return 0;
   auto self = getInstance();
   bool found = false;
-  PlayerDevicePtr dev = lookupStream(*self, playHandle, &found);
+  PlayerDevicePtr dev = self->streamOfCallback(playHandle, &found);
   if (!found) return 0;
   if (!dev) return -1;
   TraceScope t(*dev, "RealData_CB: devId=%s, dataType=%d, len=%d", dev->id.c_str(), dataType, length);
@@ -857,7 +896,7 @@ int OrvalinkImpl::ReplayData_CB(int handle, int dataType, const void *data, int 
   if (moduleExiting()) return 0;
   auto self = getInstance();
   bool found = false;
-  PlayerDevicePtr dev = lookupStream(*self, handle, &found);
+  PlayerDevicePtr dev = self->streamOfCallback(handle, &found);
   if (!found) return 0;
   if (!dev) return -1;
   if (info && dev->isMultiChannelChannel() && info->channel != dev->channel && !dev->acceptAnyChannel.load()) return 0;

@@ -24,12 +24,15 @@
 //    is read (8218 must hold the media header up to the end of its audio
 //    part, the 1884 bytes of OL_MEDIA_SOURCE_INFO).
 #include <QMutex>
+#include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device/live/video_management.h"
 #include "device/playback/player_device.h"
@@ -130,6 +133,13 @@ class OrvalinkImpl {
   bool streamLetGo(qint64 handle);
   PlayerDevicePtr deviceByPort(qint64 port);
 
+  // Test seam: called on the stream's thread when a callback finds its stream
+  // neither registered nor let go of (before it waits for the start on its
+  // way), and on the starting thread when a device replay's start is back
+  // from the SDK with its handle, before it registers it.
+  enum class StreamPoint { CallbackOfUnregistered, ReplayStartReturned };
+  static std::function<void(StreamPoint, qint64)> &streamHookForTest();
+
   // The record-type flags of a remote replay start from the entry's switches.
   static int recordTypeFlags(const PlayerDevice &dev);
   // Maps a client control code to the SDK's.
@@ -145,9 +155,37 @@ class OrvalinkImpl {
   // Frees the replay decode port and forgets the stream headers kept for it.
   void releaseReplayPort(PlayerDevice &dev);
 
+  // The SDK keeps one device replay per login and channel, and ends the old
+  // one for a new start.
+  struct ReplayKey {
+    int login;
+    int channel1;
+    int channelArg;
+    bool operator==(const ReplayKey &o) const {
+      return login == o.login && channel1 == o.channel1 && channelArg == o.channelArg;
+    }
+  };
+  // Held across a stream start and its registration (starts run one at a time).
+  class StreamStart;
+  // The stream registry. A stream's callback that finds its stream neither
+  // registered nor let go of waits (on streamsChanged, never on a start's
+  // lock) for the start on its way to end: its first packets can come before
+  // its start registers it. No start waits for a stream's thread while on
+  // its way, and a stream is let go of before anyone waits for its thread.
+  PlayerDevicePtr streamOfCallback(qint64 handle, bool *found);
+  void registerStream(qint64 handle, PlayerDevicePtr dev);
+  void letGoStream(qint64 handle);
+  // Lets go of the device replays the SDK would end for a start of key and
+  // returns their handles, to be ended by the caller outside every lock.
+  std::vector<qint64> letGoReplaysOf(const ReplayKey &key);
+
   QMutex mutex;
+  QWaitCondition streamsChanged;  // with mutex: a stream registered or let go of, a start ended
+  quint64 startsBegun = 0;        // guarded by mutex; starts run one at a time
+  quint64 startsEnded = 0;        // guarded by mutex
   std::map<qint64, PlayerDevicePtr> portDevices;
   std::map<qint64, PlayerDevicePtr> streamDevices;
+  std::map<qint64, ReplayKey> replayKeys;  // the registered device replays' keys, guarded by mutex
   std::set<qint64> streamsLetGo;  // guarded by mutex
   QMutex loginMutex;
   std::map<qint64, PlayerDevicePtr> loginDevices;
