@@ -707,25 +707,32 @@ int OL_StopRecord(const char *devId) {
     return rc;
 }
 
+namespace {
+
+// The stream a recording of the device runs on, else the one it last ran
+// on; null when none of its streams recorded.
+std::shared_ptr<CloudStream> recordingStreamOf(const std::string &key) {
+    std::shared_ptr<CloudStream> noted;
+    for (int kind : {static_cast<int>(kReplay), static_cast<int>(kMain), static_cast<int>(kSub)}) {
+        auto s = findStream(key, kind);
+        if (!s || !s->recordUsed()) continue;
+        OL_RECORD_STOP state{};
+        if (s->recordState(state) == 1) return s;
+        if (!noted) noted = s;
+    }
+    return noted;
+}
+
+}  // namespace
+
 int OL_GetRecordStop(const char *devId, OL_RECORD_STOP *stop) {
     OL_RECORD_STOP scratch{};
     OL_RECORD_STOP &out = stop ? *stop : scratch;
     out = OL_RECORD_STOP{};
     Target t;
     if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
-    // The stream a recording runs on, else the one it last ran on.
-    std::shared_ptr<CloudStream> noted;
-    for (int kind : {static_cast<int>(kReplay), static_cast<int>(kMain), static_cast<int>(kSub)}) {
-        auto s = findStream(t.key, kind);
-        if (!s || !s->recordUsed()) continue;
-        OL_RECORD_STOP state{};
-        if (s->recordState(state) == 1) {
-            out = state;
-            return 1;
-        }
-        if (!noted) noted = s;
-    }
-    return noted ? noted->recordState(out) : 0;
+    const std::shared_ptr<CloudStream> s = recordingStreamOf(t.key);
+    return s ? s->recordState(out) : 0;
 }
 
 int OL_GetRecordFile(const char *devId, OL_RECORD_FILE *file) {
@@ -734,16 +741,8 @@ int OL_GetRecordFile(const char *devId, OL_RECORD_FILE *file) {
     std::memset(&out, 0, sizeof out);
     Target t;
     if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
-    // The stream a recording runs on, else the one it last ran on.
-    std::shared_ptr<CloudStream> noted;
-    for (int kind : {static_cast<int>(kReplay), static_cast<int>(kMain), static_cast<int>(kSub)}) {
-        auto s = findStream(t.key, kind);
-        if (!s || !s->recordUsed()) continue;
-        OL_RECORD_STOP state{};
-        if (s->recordState(state) == 1) return s->recordFile(out);
-        if (!noted) noted = s;
-    }
-    return noted ? noted->recordFile(out) : 0;
+    const std::shared_ptr<CloudStream> s = recordingStreamOf(t.key);
+    return s ? s->recordFile(out) : 0;
 }
 
 int OL_StartDownload(const char *devId, const char *start, const char *end, const char *path) {
