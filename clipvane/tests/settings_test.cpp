@@ -19,6 +19,7 @@
 #include "help_dialog.h"
 #include "log.h"
 #include "system_config_dialog.h"
+#include "testenv/link_kinds.h"
 
 namespace {
 
@@ -183,12 +184,7 @@ TEST_F(Settings, AUsersFileLinkedAtTheInisNameIsNeverWritten) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
     ASSERT_EQ(f.write(letter), letter.size());
   }
-  struct Case {
-    const char* what;
-    int (*make)(const char* target, const char* name);
-  };
-  const Case cases[] = {{"a symbolic link", &::symlink}, {"a hard link", &::link}};
-  for (const Case& c : cases) {
+  for (const testenv::LinkKind& c : testenv::kLinkKinds) {
     SCOPED_TRACE(c.what);
     const QByteArray ini = QFile::encodeName(SystemConfigDialog::IniPath());
     ASSERT_EQ(c.make(QFile::encodeName(users).constData(), ini.constData()), 0);

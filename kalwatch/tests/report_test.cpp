@@ -22,6 +22,7 @@
 #include "analytics/staging_file.h"
 #include "app_report.h"
 #include "cloudsim/testing/cloudsim_process.h"
+#include "testenv/link_kinds.h"
 
 using namespace std::chrono_literals;
 
@@ -266,12 +267,7 @@ TEST(IniMark, AUsersFileLinkedAtTheInisNameIsNeverWritten) {
   const std::string users = root + "/notes.txt", ini = root + "/kalmora.ini";
   const std::string letter = "[DataAcquision]\nRecordAppCrash=0\nmy own notes\n";
   std::ofstream(users) << letter;
-  struct Case {
-    const char* what;
-    int (*make)(const char* target, const char* name);
-  };
-  const Case cases[] = {{"a symbolic link", &::symlink}, {"a hard link", &::link}};
-  for (const Case& c : cases) {
+  for (const testenv::LinkKind& c : testenv::kLinkKinds) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(c.make(users.c_str(), ini.c_str()), 0);
     EXPECT_FALSE(kalwatch::IniFile(ini).writeInt("DataAcquision", "RecordAppCrash", 1));

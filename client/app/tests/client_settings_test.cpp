@@ -17,6 +17,7 @@
 
 #include "app/client_config.h"
 #include "test_util.h"
+#include "testenv/link_kinds.h"
 
 namespace {
 
@@ -147,12 +148,7 @@ TEST_F(ClientSettingsTest, AUsersFileLinkedAtTheInisNameIsNeverWritten) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
     ASSERT_EQ(f.write(letter), letter.size());
   }
-  struct Case {
-    const char* what;
-    int (*make)(const char* target, const char* name);
-  };
-  const Case cases[] = {{"a symbolic link", &::symlink}, {"a hard link", &::link}};
-  for (const Case& c : cases) {
+  for (const testenv::LinkKind& c : testenv::kLinkKinds) {
     SCOPED_TRACE(c.what);
     const QByteArray name = QFile::encodeName(ini());
     ASSERT_EQ(c.make(QFile::encodeName(users).constData(), name.constData()), 0);
