@@ -28,6 +28,7 @@
 
 #include "core/globals.h"
 #include "core/log_writer.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 #include "ostradb/cms_db.h"
 
@@ -410,39 +411,38 @@ QString settingsFileProblem(const QString& path, QByteArray* text) {
   return QString();
 }
 
-// Copies the damaged file beside itself; the copy's path, or empty with
-// *problem saying why none was made.
+// Copies the damaged file beside itself, at the first free name of
+// "<name>.damaged-<time>", "<name>.damaged-<time>-2", ...: the exclusive
+// create decides which is free (a name where anything is, a dangling link
+// too, is taken, and nothing is written through a link). The copy's path,
+// or empty with *problem saying why none was made.
 QString keepDamagedCopy(const QString& path, const QByteArray& text, QString* problem) {
-  const QString stamp = os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd-HHmmss"));
-  QString kept = path + QStringLiteral(".damaged-") + stamp;
-  for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
-    kept = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
-  const QByteArray name = QFile::encodeName(kept);
-  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    *problem = QString::fromLocal8Bit(std::strerror(errno));
-    return QString();
-  }
-  qint64 done = 0;
+  const QFileInfo info(path);
   int error = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += n;
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    // A copy cut short is no copy: it is not left to be taken for one.
-    ::unlink(name.constData());
+  const os::ownfiles::Fd folder = os::ownfiles::openFolder(info.absolutePath(), &error);
+  if (!folder.ok()) {
     *problem = QString::fromLocal8Bit(std::strerror(error));
     return QString();
   }
-  return kept;
+  const QString stamp = os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd-HHmmss"));
+  const QString base = info.fileName() + QStringLiteral(".damaged-") + stamp;
+  os::ownfiles::NewFile copy = os::ownfiles::createFree(
+      folder.get(), [&base](int n) { return n <= 1 ? base : base + QStringLiteral("-%1").arg(n); }, 0600);
+  if (!copy.fd.ok()) {
+    *problem = copy.error != 0 ? QString::fromLocal8Bit(std::strerror(copy.error)) : copy.why;
+    return QString();
+  }
+  QString why;
+  const bool written = os::ownfiles::writeWhole(copy.fd.get(), text, &why);  // synced
+  copy.fd.reset();
+  if (!written) {
+    // A copy cut short is no copy: it is not left to be taken for one (only
+    // the file this create made goes, never what another put at its name).
+    os::ownfiles::actOnOwnFile(folder.get(), copy.name, copy.st.st_dev, copy.st.st_ino);
+    *problem = why;
+    return QString();
+  }
+  return info.dir().filePath(copy.name);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <atomic>
+
 QString getPlayErrorText(int code, qint64 lowPowerTimeMs) {
   switch (code) {
     case -305:
@@ -56,9 +58,24 @@ QString getDataPlanStatusText(int remind, int isBinder, int comboType, bool isLi
   return QString();
 }
 
+namespace {
+std::atomic<SleepTimeSource> g_sleepTimeSource{nullptr};
+}  // namespace
+
+void setSleepTimeSource(SleepTimeSource source) { g_sleepTimeSource.store(source); }
+
+qint64 deviceSleepTime(const ORV_DEV_INFO* device) {
+  if (!device) return 0;
+  const SleepTimeSource source = g_sleepTimeSource.load();
+  const qint64 known = source ? source(device) : 0;
+  if (known > 0) return known;
+  // The record's own (a cloud list's last heart beat of a device it calls asleep).
+  return static_cast<qint64>(device->lastHeartTime);
+}
+
 QString getLowPowerRestrictionText(const ORV_DEV_INFO* device) {
   if (!device || !(device->feature & DEV_FEATURE_SUPER_LOW_POWER)) return QString();
-  return getPlayErrorText(-304, device->lastHeartTime);
+  return getPlayErrorText(-304, deviceSleepTime(device));
 }
 
 namespace {

@@ -950,7 +950,7 @@ LivePane::PaintDecision LivePane::paintChecks() {
 void LivePane::applyReminder(const PaintDecision& d) {
   if (d.playCode != 0) {
     m_comboRemind->setRemindVisible(false);
-    QString text = getPlayErrorText(d.playCode, m_device ? static_cast<qint64>(m_device->lastHeartTime) : 0);
+    QString text = getPlayErrorText(d.playCode, m_device ? deviceSleepTime(m_device) : 0);
     // A manual recording cut by it says so under the reason, until it goes on.
     if (m_recordResumes.load())
       text += QLatin1Char('\n') + recordCutNote();

@@ -555,12 +555,11 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
       }
       dev->devIsOnline = 0;  // a wrong password seen before is not one now
       // The battery camera sleeps (the local road cannot wake it): the
-      // pages tell it in the low-power text, from the time it was first
-      // found asleep, until its next login.
-      if (!(dev->feature & DEV_FEATURE_SUPER_LOW_POWER)) {
-        dev->feature |= DEV_FEATURE_SUPER_LOW_POWER;
-        dev->lastHeartTime = QDateTime::currentMSecsSinceEpoch();
-      }
+      // pages tell it in the low-power text, from the time the program
+      // first found it asleep (kept by the device layer's entries, which may
+      // have found it so already on another road), until its next login.
+      dev->feature |= DEV_FEATURE_SUPER_LOW_POWER;
+      Global::getInstance()->noteAsleep(dev.get());
       [[fallthrough]];
     case 2:
     case 3:

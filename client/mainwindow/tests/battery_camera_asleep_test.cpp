@@ -190,10 +190,63 @@ TEST_F(BatteryCameraAsleep, DuringItsLivePaneThePaneTellsItAsleepSinceItFellAsle
   EXPECT_FALSE(remind().contains("Device Offline")) << remind().toStdString();
 }
 
+// The camera is first found asleep by a replay's start in Device Video
+// Playback (its stream logins answered asleep while its login stays); a while
+// later it falls asleep for good and the login is answered asleep too. The
+// live pane tells the time the program first found it asleep, as every page
+// does, not the later time of the login's answer. (The device event handler
+// kept a time of its own in the device record, which the pane read.)
+TEST_F(BatteryCameraAsleep, FoundAsleepFirstByAReplayTheLivePaneTellsTheTimeItWasFoundSo) {
+  QWidget* live = w_->existingPage(PAGE_MAIN_VIEW);
+  ASSERT_NE(live, nullptr);
+  auto* grid = live->findChild<MainviewVideoWidget*>();
+  ASSERT_NE(grid, nullptr);
+  GridPane* pane = grid->pane(0);
+  ASSERT_NE(pane, nullptr);
+  DevInfoPtr dev = record();
+  ASSERT_EQ(pane->startRealPlay(dev.get(), 0), 0);
+  ASSERT_TRUE(waitUntil([&] { return sim_.stat(id_, "streams_opened") > 0; }, 20000)) << "no stream opened";
+
+  ASSERT_EQ(sim_.control("stream-login-refuse " + id_ + " -304"), "{\"ok\":true}");
+  QWidget* page = openPage(PAGE_DEVICE_PLAYBACK);
+  ASSERT_NE(page, nullptr);
+  auto* wnd = page->findChild<RecordWnd*>();
+  ASSERT_NE(wnd, nullptr);
+  PlayerDevicePtr cam;
+  ASSERT_TRUE(waitUntil([&] { return (cam = Global::getInstance()->findDevice(id_.c_str(), false)) != nullptr; },
+                        10000));
+  ASSERT_TRUE(waitUntil([&] { return cam->online; }, 30000)) << "the playback entry is not online";
+  wnd->clickDevice(cam);
+  ASSERT_TRUE(waitUntil([&] { return cam->sleepTimeMs() > 0; }, 30000))
+      << "the replay's start did not find it asleep; hint '" << wnd->hintText().toStdString() << "'";
+  const qint64 found = cam->sleepTimeMs();
+  EXPECT_EQ(dev->feature & DEV_FEATURE_SUPER_LOW_POWER, 0u) << "the login was answered asleep already";
+  // The login's answer comes in a later second than the first finding.
+  ASSERT_TRUE(waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > found + 1500; }, 10000));
+
+  ASSERT_EQ(openPage(PAGE_MAIN_VIEW), live);
+  fallAsleep();
+  ComboRemindWidget* reminder = pane->widget()->findChild<ComboRemindWidget*>();
+  ASSERT_NE(reminder, nullptr);
+  const auto remind = [&] {
+    pane->widget()->update();
+    return reminder->remindText();
+  };
+  ASSERT_TRUE(waitUntil([&] { return (dev->feature & DEV_FEATURE_SUPER_LOW_POWER) != 0; }, 30000))
+      << "not known asleep; the pane says '" << remind().toStdString() << "'";
+  ASSERT_TRUE(waitUntil([&] { return remind().contains("has entered a low power state"); }, 15000))
+      << "the pane says '" << remind().toStdString() << "'";
+  const QString foundText = QDateTime::fromMSecsSinceEpoch(found).toString("yyyy-MM-dd hh:mm:ss");
+  EXPECT_EQ(timeNamed(remind()).toString("yyyy-MM-dd hh:mm:ss").toStdString(), foundText.toStdString())
+      << remind().toStdString();
+  EXPECT_EQ(cam->sleepTimeMs(), found) << "the time it was first found asleep moved";
+}
+
 // Each case above in a program of its own under the zone and the locale.
 TEST(BatteryCameraAsleepZoned, EachCasePassesUnderAnotherZoneAndLocale) {
   for (const char* name : {"DuringItsReplayItIsToldAsleepSinceItFellAsleep",
-                           "DuringItsLivePaneThePaneTellsItAsleepSinceItFellAsleep"}) {
+                           "DuringItsLivePaneThePaneTellsItAsleepSinceItFellAsleep",
+                           "FoundAsleepFirstByAReplayTheLivePaneTellsTheTimeItWasFoundSo"}) {
     SCOPED_TRACE(name);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -949,12 +949,20 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
       // start, and must not stop that one.
       if (dev->playState.load() == 0) replayStartFailure(dev, r);
       break;
-    case 3010:
+    case 3010: {
+      // The end of a replay is the layer's own word on that replay's stream,
+      // naming its handle: a 3010 the device sends on the login (an answer no
+      // request of ours asked for, or the answer to an NVR's restart) ends
+      // nothing, nor does the end of a replay stopped or started anew since.
+      const qint64 own = ev->attributes.value(QLatin1String(QOrvalinkEvent::kOwnReplay)).toLongLong();
+      PlayerDevicePtr entry = own != 0 ? OrvalinkImpl::getInstance()->deviceByStream(own) : nullptr;
+      if (!entry || entry->replayHandle.load() != own) break;
       if (r != 0)
-        onReplayStreamFailed(dev, text, r);
+        onReplayStreamFailed(entry, r);
       else
-        onReplayStreamEnded(dev, text);
+        onReplayStreamEnded(entry);
       break;
+    }
     case 3013:
       // The download logs in on its own: only its login's answers are its
       // (another login's is that of a download ended there).
@@ -1047,19 +1055,6 @@ PlayerDevicePtr RecordWnd::entryForAnswer(PlayerDevicePtr dev, const QDomElement
   PlayerDevicePtr base = dev->parentDevice ? dev->parentDevice : dev;
   if (base->isMultiChannelDevice()) return base->getChannel(ch);
   if (base->isNvr()) return ch >= 1 ? base->getChannel(ch - 1) : nullptr;
-  return dev;
-}
-
-PlayerDevicePtr RecordWnd::entryForStreamAnswer(PlayerDevicePtr dev, const QString &text) {
-  // A replay stream's answers name the channel as the stream carries it,
-  // from 0, where the search answers count an NVR's channels from 1.
-  const QDomElement root = responseRoot(text);
-  if (root.isNull() || !dev) return nullptr;
-  if (dev->type == 0 && !(dev->feature & 1u) && !dev->parentDevice) return dev;
-  PlayerDevicePtr base = dev->parentDevice ? dev->parentDevice : dev;
-  bool ok = false;
-  const int ch = root.attribute("ChannelId").toInt(&ok);
-  if (base->isMultiChannelDevice() || base->isNvr()) return ok && ch >= 0 ? base->getChannel(ch) : nullptr;
   return dev;
 }
 

@@ -696,19 +696,14 @@ void RecordWnd::endReplayAtEndOfDay(PlayerDevicePtr dev) {
                           "time of the video on that day"));
 }
 
-void RecordWnd::onReplayStreamEnded(PlayerDevicePtr dev, const QString &answer) {
+void RecordWnd::onReplayStreamEnded(PlayerDevicePtr entry) {
   // The device ends a replay's stream by itself once it has sent the last
   // picture of the day's recordings.
-  PlayerDevicePtr entry = entryForStreamAnswer(dev, answer);
-  if (!entry) entry = dev;
   if (!entry || !entry->isReplay.load()) return;
   endReplayAtEndOfDay(entry);
 }
 
-void RecordWnd::onReplayStreamFailed(PlayerDevicePtr dev, const QString &answer, int status) {
-  // The answer names its channel: the NVR's own entry is not the one that plays.
-  PlayerDevicePtr entry = entryForStreamAnswer(dev, answer);
-  if (!entry) entry = dev;
+void RecordWnd::onReplayStreamFailed(PlayerDevicePtr entry, int status) {
   if (!entry || !entry->isReplay.load()) return;  // stopped meanwhile: nothing to start again
   // A device that ends every replay at once would otherwise be asked again
   // tens of times a second, with the view waiting for ever.

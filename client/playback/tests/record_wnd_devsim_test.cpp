@@ -743,6 +743,70 @@ INSTANTIATE_TEST_SUITE_P(Statuses, RecordWndFailingReplay,
                                            FailingReplay{-8, "The device support simultaneous playback channels "
                                                              "number is full"}));
 
+// A 3010 the device sends on its login that no request of ours asked for
+// (a failure, or a plain end) while a channel replays: the replay goes on,
+// its stream the one it had. (The page took any 3010 for the layer's end of
+// a replay and started it again, or ended it at the end of the day.)
+namespace {
+// The device responses the page takes, by code and login, seen before the
+// page handles each (every earlier one has been handled by then).
+class SeenAnswers : public QObject {
+ public:
+  explicit SeenAnswers(QObject *page) : page_(page) { page->installEventFilter(this); }
+  ~SeenAnswers() override {
+    if (page_) page_->removeEventFilter(this);
+  }
+  std::set<std::pair<int, long long>> seen;
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *e) override {
+    auto *ev = watched == page_ ? dynamic_cast<QOrvalinkEvent *>(e) : nullptr;
+    if (ev && static_cast<int>(ev->type()) == QOrvalinkEvent::kDeviceResponse)
+      seen.insert({OL_CODE_OF(static_cast<int>(ev->param2)), static_cast<long long>(ev->param1)});
+    return false;
+  }
+
+ private:
+  QPointer<QObject> page_;
+};
+}  // namespace
+
+class RecordWndUnaskedReplayEnd : public RecordWndDevsim, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecordWndUnaskedReplayEnd, EndsNoReplay) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(ch);
+  ASSERT_TRUE(clickAndPlay(ch));
+  const int handle = ch->replayHandle.load();
+  const long long opened = sim.stat("NVR1", "streams_opened");
+  SeenAnswers answers(wnd.get());
+  // Status as the device sends it (one byte): 255 is -1.
+  ASSERT_EQ(sim.control("answer-flood NVR1 3010 5 " + std::to_string(GetParam()) +
+                        " <RESPONSE_PARAM Result=\"0\" ChannelId=\"1\"/>"),
+            "{\"ok\":true,\"sent\":5}");
+  ASSERT_EQ(sim.control("answer-flood NVR1 7777 1 0 <RESPONSE_PARAM/>"), "{\"ok\":true,\"sent\":1}");
+  const auto markSeen = [&] {
+    for (const auto &a : answers.seen)
+      if (a.first == 7777 && OrvalinkImpl::getInstance()->getDeviceByLoginHandle(static_cast<int>(a.second)))
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(markSeen, 20000)) << "the answer behind them never reached the page (" << answers.seen.size()
+                                          << " answers seen)";
+  EXPECT_TRUE(ch->isReplay.load());
+  EXPECT_EQ(ch->playState.load(), 0);
+  EXPECT_EQ(ch->replayHandle.load(), handle) << "the replay was started again";
+  EXPECT_EQ(sim.stat("NVR1", "streams_opened"), opened) << "the replay was started again";
+  EXPECT_TRUE(wnd->hintText().isEmpty()) << wnd->hintText().toStdString();
+  // It plays on: pictures keep coming on its stream.
+  const qint64 at = ch->getPlayTime();
+  EXPECT_TRUE(waitUntil([&] { return ch->getPlayTime() > at + 1000; }, 15000))
+      << "the play time stayed at " << at << " (now " << ch->getPlayTime() << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, RecordWndUnaskedReplayEnd, ::testing::Values(255, 0));
+
 // Download's range is pre-filled from the recordings where the view plays,
 // and that first try downloads; a range in a gap of the day (devsim records
 // nothing from 01:30 to 08:00) is said to hold no video while the replay and

@@ -27,6 +27,9 @@ namespace {
 // address, and of the answer the device-message callback hands over now.
 thread_local uint32_t t_lastControlId = 0;
 thread_local uint32_t t_answerRequestId = 0;
+// The replay whose start or end the device-message callback hands over now
+// (this layer's own word on that replay's stream); 0 for a device's answer.
+thread_local int t_messageReplay = 0;
 
 // The talk-back requests of a login awaiting the device's answer. The
 // answers (event 6 or 7 to a start, 8 or 9 to a stop) name no request, so
@@ -383,8 +386,8 @@ struct StreamObj {
 // Replay: delivers to the replay data callback with the replay's key.
 class ReplaySink : public MediaSink {
 public:
-    ReplaySink(int key, int channel, std::shared_ptr<SessionListener> listener)
-        : key_(key), channel_(channel), listener_(std::move(listener)) {}
+    ReplaySink(int key, int replay, int channel, std::shared_ptr<SessionListener> listener)
+        : key_(key), replay_(replay), channel_(channel), listener_(std::move(listener)) {}
     void onMediaHeader(const OL_MEDIA_HEADER &header) override {
         {
             std::lock_guard<std::mutex> l(recordMutex_);
@@ -408,12 +411,8 @@ public:
                       static_cast<int>(f.payloadLength), &info);
         });
     }
-    void onOpened(int status, const std::string &answer) override {
-        if (listener_) listener_->onDeviceMessage(OL_PACK_CODE(status, 3002), answer);
-    }
-    void onEnded(int status, const std::string &answer) override {
-        if (listener_) listener_->onDeviceMessage(OL_PACK_CODE(status, 3010), answer);
-    }
+    void onOpened(int status, const std::string &answer) override { tellOwn(OL_PACK_CODE(status, 3002), answer); }
+    void onEnded(int status, const std::string &answer) override { tellOwn(OL_PACK_CODE(status, 3010), answer); }
 
     // Manual recording of the replayed stream into an MP4 file of its own,
     // at the first free name of nameFor(0), nameFor(1), ... (tries of them).
@@ -469,7 +468,17 @@ private:
         recorder_.reset();
     }
 
+    // The replay's start or end, told as this replay's own (OL_Loc_MessageReplay).
+    void tellOwn(int packed, const std::string &answer) {
+        if (!listener_) return;
+        const int outer = t_messageReplay;
+        t_messageReplay = replay_;
+        listener_->onDeviceMessage(packed, answer);
+        t_messageReplay = outer;
+    }
+
     const int key_;
+    const int replay_;  // its replay handle, whichever form started it
     const int channel_;
     std::shared_ptr<SessionListener> listener_;
     std::mutex recordMutex_;
@@ -794,6 +803,8 @@ unsigned OL_Loc_LastControlId(void) { return t_lastControlId; }
 
 unsigned OL_Loc_AnswerRequestId(void) { return t_answerRequestId; }
 
+int OL_Loc_MessageReplay(void) { return t_messageReplay; }
+
 int OL_Loc_SendPTZXml(int loginHandle, const char *text) {
     auto login = findLogin(loginHandle);
     if (!login || !text || std::strlen(text) > 511) return OL_ERR_ARG;
@@ -920,7 +931,7 @@ int OL_Loc_StartReplayEx(int loginHandle, int channel1, const char *time, int ty
     obj->channel1 = channel1;
     obj->channelArg = channelArg;
     const int key = replayHandle ? h : loginHandle;
-    auto sink = std::make_shared<ReplaySink>(key, req.channel < 0 ? 0 : req.channel, login->session->listener());
+    auto sink = std::make_shared<ReplaySink>(key, h, req.channel < 0 ? 0 : req.channel, login->session->listener());
     obj->sink = sink;
     obj->stream = std::make_shared<MediaStream>(login->session->endpoint(), login->session->credentials(),
                                                 login->session->channelArg(), req, sink);

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "core/dev_info.h"
+#include "core/error_texts.h"
 #include "core/globals.h"
 #include "core/log_writer.h"
 #include "core/slot_index.h"
@@ -338,6 +339,23 @@ struct Global::PendingEntries {
   }
 };
 
+void Global::noteAsleep(const ORV_DEV_INFO *record) {
+  if (!record) return;
+  const std::string id = fieldString(record->devId);
+  const bool cloud = isCloudType(record->type);
+  for (const PlayerDevicePtr &e : {findDevice(id.c_str(), cloud), findLocalDevice(id.c_str(), cloud)})
+    if (e) e->noteAsleep();
+}
+
+qint64 Global::sleepTimeOf(const ORV_DEV_INFO *record) {
+  if (!record) return 0;
+  const std::string id = fieldString(record->devId);
+  const bool cloud = isCloudType(record->type);
+  for (const PlayerDevicePtr &e : {findDevice(id.c_str(), cloud), findLocalDevice(id.c_str(), cloud)})
+    if (e && e->sleepTimeMs() > 0) return e->sleepTimeMs();
+  return 0;
+}
+
 std::shared_ptr<Global> Global::getInstance() {
   static std::shared_ptr<Global> instance(new Global);
   return instance;
@@ -345,6 +363,8 @@ std::shared_ptr<Global> Global::getInstance() {
 
 Global::Global() {
   setAppDir(g_appDirPath.isEmpty() ? os::dataRoot() : g_appDirPath.toStdString());
+  // The pages' sleep times are the entries' (one owner of them).
+  setSleepTimeSource([](const ORV_DEV_INFO *record) { return getInstance()->sleepTimeOf(record); });
   m_task1 = new OrvalinkTask;
   m_task2 = new OrvalinkTask;
   // The request handlers run on the GUI thread, whichever thread first asks
@@ -706,8 +726,8 @@ void Global::delGroup(const char *name, bool isCloud) {
 void Global::postDeviceEvent(int loginHandle, int eventCode, const char *text) {
   m_task1->postDeviceEvent(loginHandle, eventCode, text);
 }
-void Global::postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId) {
-  m_task1->postDeviceResponse(loginHandle, packedCode, xml, requestId);
+void Global::postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId, int replay) {
+  m_task1->postDeviceResponse(loginHandle, packedCode, xml, requestId, replay);
 }
 void Global::postCloudResponse(int responseType, const void *record, int length) {
   m_task1->postCloudResponse(responseType, record, length);

@@ -988,8 +988,10 @@ int OrvalinkImpl::decodedFrameCallBack(int port, YuvFrameInfo *frame, void *user
 }
 
 int OrvalinkImpl::handleDeviceStatus(int loginHandle, int packedCode, const char *text) {
-  // Called inside the device-message callback: the answer's request ID is the one in hand.
-  Global::getInstance()->postDeviceResponse(loginHandle, packedCode, text, OL_Loc_AnswerRequestId());
+  // Called inside the device-message callback: the answer's request ID and
+  // the replay the layer tells of are the ones in hand.
+  Global::getInstance()->postDeviceResponse(loginHandle, packedCode, text, OL_Loc_AnswerRequestId(),
+                                            OL_Loc_MessageReplay());
   return 0;
 }
 

@@ -182,12 +182,13 @@ int OrvalinkTask::postDeviceEvent(int loginHandle, int eventCode, const char *te
   return 0;
 }
 
-int OrvalinkTask::postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId) {
+int OrvalinkTask::postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId, int replay) {
   if (stopped()) return 0;
   auto *e = new QOrvalinkEvent(QOrvalinkEvent::kDeviceResponse);
   e->param1 = loginHandle;
   e->param2 = packedCode;
   e->param3 = requestId;
+  if (replay != 0) e->attributes.insert(QLatin1String(QOrvalinkEvent::kOwnReplay), replay);
   e->data1 = QString::fromUtf8(xml ? xml : "");
   QCoreApplication::postEvent(this, e);
   return 0;

@@ -345,10 +345,13 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onTimestampOverAllRecord();
   // The end of the day's recordings: the view stops with its notice.
   void endReplayAtEndOfDay(PlayerDevicePtr dev);
-  void onReplayStreamEnded(PlayerDevicePtr dev, const QString &answer);
-  // The device ended a replay with a failure: it is started again where it
-  // was, a few times; a replay that keeps failing stops and says why.
-  void onReplayStreamFailed(PlayerDevicePtr dev, const QString &answer, int status);
+  // The entry whose replay the layer says ended (by the replay's handle, an
+  // NVR's channel among them).
+  void onReplayStreamEnded(PlayerDevicePtr entry);
+  // The layer says the entry's replay ended with a failure: it is started
+  // again where it was, a few times; a replay that keeps failing stops and
+  // says why.
+  void onReplayStreamFailed(PlayerDevicePtr entry, int status);
   // Record searches: out, answered, failed ("The recordings could not be
   // read" with Retry; the query stays usable).
   void searchSent(const PlayerDevicePtr &dev);
@@ -545,7 +548,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QString replayFailureText(const PlayerDevicePtr &dev, int r) const;
   PlayerDevicePtr entryForAnswer(PlayerDevicePtr dev, const QString &text);
   PlayerDevicePtr entryForAnswer(PlayerDevicePtr dev, const QDomElement &root);
-  PlayerDevicePtr entryForStreamAnswer(PlayerDevicePtr dev, const QString &text);
 
   // download
   void endDownload(DownloadEnd why, const QString &reason = QString());

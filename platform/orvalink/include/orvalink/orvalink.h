@@ -456,6 +456,12 @@ unsigned OL_Loc_LastControlId(void);
  * the answer being handed over (0 when it named none, or for a message that
  * answers no request, such as a replay's start and end); 0 outside it. */
 unsigned OL_Loc_AnswerRequestId(void);
+/* Inside the device-message callback: the replay handle of the replay whose
+ * start (3002) or end (3010) this layer tells in the message being handed
+ * over (its own word on that replay's stream, whichever form started it); 0
+ * for an answer the device sent on the login (a 3010 of its own among them)
+ * and outside the callback. */
+int OL_Loc_MessageReplay(void);
 /* PTZ XML, at most 511 bytes. */
 int OL_Loc_SendPTZXml(int loginHandle, const char *text);
 int OL_Loc_SetTimeSync(int loginHandle, int enable, int maxTimeError, int syncInterval);
@@ -488,7 +494,7 @@ int OL_Loc_SearchMonthRecords(int loginHandle, int channel1, const char *month, 
  * The replay's packets go to the replay data callback with the replay handle
  * (Ex) or the login handle (plain form) as the first argument; the device's
  * 3002 answer also arrives as a device message, and an interrupted replay
- * as 3010 with a non-zero status. Several replays of one login (one per
+ * as 3010 with a non-zero status (both named by OL_Loc_MessageReplay). Several replays of one login (one per
  * channel) run at once. */
 int OL_Loc_StartReplayEx(int loginHandle, int channel1, const char *time, int typeFlags, int channelArg,
                          int *replayHandle);

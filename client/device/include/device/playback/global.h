@@ -100,6 +100,13 @@ class Global {
   // may have one ID); a device record's changes reach only its own side's.
   PlayerDevicePtr findDevice(const char *id, bool cloud);
   PlayerDevicePtr findLocalDevice(const char *id, bool cloud);
+  // The sleep of a device by its record, kept by its entries (the one owner
+  // of when the program learned that it sleeps, PlayerDevice::noteAsleep):
+  // noteAsleep marks both entries of the record's side asleep since now
+  // unless a time is already known; sleepTimeOf is that time, 0 when none
+  // is known (what deviceSleepTime asks, core/error_texts.h).
+  void noteAsleep(const ORV_DEV_INFO *record);
+  qint64 sleepTimeOf(const ORV_DEV_INFO *record);
   // The side a local search or replay notice names its entry by (it goes
   // in the request's param3 and comes back with the answer): not said (the
   // entry of that ID, LAN side first), the LAN side, the cloud side.
@@ -130,7 +137,9 @@ class Global {
 
   void postDeviceEvent(int loginHandle, int eventCode, const char *text);
   // requestId: the request ID the device echoed in the answer (0: none).
-  void postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId = 0);
+  // replay: the replay handle the layer names as the one whose start or end
+  // it tells (OL_Loc_MessageReplay); 0 for an answer the device sent.
+  void postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId = 0, int replay = 0);
   void postCloudResponse(int responseType, const void *record, int length);
   void postDevicePlaybackRequest(int kind, int devId, int param2, int param3);
   void postLocalPlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text);

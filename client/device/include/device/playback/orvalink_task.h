@@ -39,6 +39,9 @@ class QOrvalinkEvent : public QEvent {
   static constexpr int kUnused2103 = 2103;
   static constexpr int kPlaybackRequest = 2104;
   static constexpr int kCloudResponse = 2105;
+  // A device response's attribute: the replay handle of the replay whose
+  // start or end the layer itself tells (absent for a device's own answer).
+  static constexpr char kOwnReplay[] = "ownReplay";
 
   explicit QOrvalinkEvent(int type) : QEvent(static_cast<QEvent::Type>(type)) {}
   // A full copy of another event with the same type.
@@ -78,7 +81,9 @@ class OrvalinkTask : public QObject {
 
   // Requests (0 always; nothing is posted while stopped).
   int postDeviceEvent(int loginHandle, int eventCode, const char *text);
-  int postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId = 0);
+  // The answer's event carries the layer's replay handle (replay, 0 for an
+  // answer the device sent) as its attribute kOwnReplay.
+  int postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId = 0, int replay = 0);
   int postPlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text);
   int postCloudResponse(int responseType, const void *record, int length);
 
