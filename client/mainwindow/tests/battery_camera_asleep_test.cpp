@@ -26,6 +26,7 @@
 #include "liveview/grid_pane.h"
 #include "liveview/mainview_video_widget.h"
 #include "orvalink/orvalink.h"
+#include "battery_camera_window.h"
 #include "pages_window.h"
 #include "playback/record_wnd.h"
 
@@ -35,7 +36,7 @@ constexpr char kZonedChild[] = "KALMORA_ASLEEP_ZONED_CHILD";
 constexpr char kZone[] = "Asia/Kolkata";  // +05:30: a time taken as UTC or as 0 shows
 constexpr char kLocale[] = "de_DE.UTF-8";
 
-class BatteryCameraAsleep : public PagesWindow {
+class BatteryCameraAsleep : public BatteryCameraWindow {
  protected:
   void SetUp() override {
     if (qEnvironmentVariable(kZonedChild) != QLatin1String("1"))
@@ -43,50 +44,15 @@ class BatteryCameraAsleep : public PagesWindow {
     ASSERT_EQ(qEnvironmentVariable("TZ").toStdString(), kZone);
     PagesWindow::SetUp();
     set_ = true;
-    ASSERT_NO_FATAL_FAILURE(useOwnDataRoot());
-    id_ = "ZBAT" + std::to_string(::getpid() % 100000);
-    const std::string pw = oltest::passwordFile("battery-asleep-pass");
-    ASSERT_TRUE(sim_.start({"--device", "id=" + id_ +
-                                            ",type=camera,battery=1,sleep-after=3600000,wake-delay=200,"
-                                            "replay-down=1,record-days=1,main=176x144,sub=176x144,fps=5,audio=none,"
-                                            "password-file=" + pw}));
-    setDefaultDeviceCredentials("admin", "battery-asleep-pass");
-    OL_SetSetting("search.targets", ("127.0.0.1:" + std::to_string(sim_.searchPort)).c_str());
-    OL_SetSetting("search.interval_ms", "100");
-    OL_SetSetting("search.duration_ms", "600000");
-    MainWindow::setSearchWait([](QWidget*) { return waitUntil([] { return OL_GetSearchCount() >= 1; }, 20000); });
-    MainWindow::setAutoModifyIP(
-        [](QWidget*, const QString&, const QList<MainWindow::SearchedAnswer>&, ORV_DEV_INFO*, int) {});
-    // A message box the pages open is read and closed (no case waits on one).
-    boxCloser_.setInterval(20);
-    QObject::connect(&boxCloser_, &QTimer::timeout, [this] {
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
-          told_ << box->text();
-          box->done(QMessageBox::Ok);
-        }
-    });
-    boxCloser_.start();
+    ASSERT_NO_FATAL_FAILURE(startBatteryCamera("ZBAT", "battery-asleep-pass",
+                                               "sleep-after=3600000,wake-delay=200,replay-down=1,record-days=1,"
+                                               "main=176x144,sub=176x144,fps=5,audio=none"));
     openWindow();
     ASSERT_TRUE(waitUntil([&] { return record() && record()->devIsOnline == 1; }, 30000))
         << "the camera was not added and logged in; boxes: " << boxes.join("; ").toStdString();
   }
   void TearDown() override {
-    if (!set_) return;
-    boxCloser_.stop();
-    PagesWindow::TearDown();
-    OL_SetSetting("search.targets", "");
-    setDefaultDeviceCredentials("admin", "907315");
-    sim_.stop();
-  }
-  DevInfoPtr record() const {
-    DeviceRegistry* reg = registry();
-    if (!reg) return nullptr;
-    DeviceRegistry::DevInfoPtrMap map;
-    reg->getDevInfoPtrMap(&map, false);
-    for (const DevInfoPtr& d : map)
-      if (d && fieldText(d->devId).toStdString() == id_) return d;
-    return nullptr;
+    if (set_) stopBatteryCamera();
   }
   // Puts the camera to sleep as its own idle time would (its connections
   // end with no word); the time it fell asleep, as devsim noted it (local
@@ -123,10 +89,6 @@ class BatteryCameraAsleep : public PagesWindow {
   }
 
   bool set_ = false;
-  std::string id_;
-  oltest::Devsim sim_;
-  QTimer boxCloser_;
-  QStringList told_;
 };
 
 // Device Video Playback replays its day; the camera falls asleep, its replay

@@ -24,6 +24,7 @@
 #include "liveview/play_status.h"
 #include "login/login_globals.h"
 #include "ostradb/cms_db.h"
+#include "cloud_alone_sign_in.h"
 #include "pages_window.h"
 
 namespace {
@@ -39,20 +40,7 @@ constexpr int kShareWaitMs = 5000;
 // are asked for right after the sign-in.
 struct CloudAloneLogin : LoginDialogIf {
   bool tryAutoLogin() override {
-    setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, kCloudUser);
-    KalmoraClientFunction* core = g_clientFunction;
-    if (!core) return false;
-    QString msg;
-    const QString user = QString::fromLatin1(kCloudUser), password = QString::fromLatin1(kCloudPassword);
-    if (KalmoraClientFunction::callOffThread([&] { return core->login(LoginPassword, user, password, msg); }) != 0) {
-      ADD_FAILURE() << "the cloud sign-in failed: " << msg.toStdString();
-      g_cloudUserName[0] = '\0';
-      return false;
-    }
-    g_isCloudLogin = true;
-    if (core->m_pDeviceRegistry) core->m_pDeviceRegistry->loadGroups(true);
-    core->requestSharePermission();
-    return true;
+    return signInToTheCloudAlone(kCloudUser, kCloudPassword);
   }
   void setLoginTypeOnly(bool) override {}
   bool execLogin() override { return false; }

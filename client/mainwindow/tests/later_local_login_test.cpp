@@ -30,6 +30,7 @@
 #include "login/login_globals.h"
 #include "orvalink/orvalink.h"
 #include "ostradb/cms_db.h"
+#include "cloud_alone_sign_in.h"
 #include "pages_window.h"
 
 namespace {
@@ -47,22 +48,7 @@ struct CloudAloneThenLocalLogin : LoginDialogIf {
   int* localLogins;  // the local logins made (of every dialog)
   bool localAsked = false;
   bool tryAutoLogin() override {
-    setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, kCloudUser);
-    KalmoraClientFunction* core = g_clientFunction;
-    if (!core) return false;
-    QString msg;
-    const QString user = QString::fromLatin1(kCloudUser), password = QString::fromLatin1(kCloudPassword);
-    if (KalmoraClientFunction::callOffThread([&] { return core->login(LoginPassword, user, password, msg); }) != 0) {
-      ADD_FAILURE() << "the cloud sign-in failed: " << msg.toStdString();
-      g_cloudUserName[0] = '\0';
-      return false;
-    }
-    g_isCloudLogin = true;
-    if (core->m_pDeviceRegistry) core->m_pDeviceRegistry->loadGroups(true);
-    // As the dialog does after a cloud sign-in: the worker fetches the share
-    // permissions (their answer starts the live view's restore).
-    core->requestSharePermission();
-    return true;
+    return signInToTheCloudAlone(kCloudUser, kCloudPassword);
   }
   void setLoginTypeOnly(bool cloud) override { localAsked = !cloud; }
   bool execLogin() override {

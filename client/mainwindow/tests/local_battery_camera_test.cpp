@@ -20,56 +20,21 @@
 #include "devicelist/device_tree.h"
 #include "devsim_process.h"
 #include "orvalink/orvalink.h"
+#include "battery_camera_window.h"
 #include "pages_window.h"
 #include "playback/record_wnd.h"
 
 namespace {
 
-class LocalBatteryCamera : public PagesWindow {
+class LocalBatteryCamera : public BatteryCameraWindow {
  protected:
   void SetUp() override {
     PagesWindow::SetUp();
-    ASSERT_NO_FATAL_FAILURE(useOwnDataRoot());
-    id_ = "LBAT" + std::to_string(::getpid() % 100000);
-    const std::string pw = oltest::passwordFile("battery-road-pass");
-    ASSERT_TRUE(sim_.start({"--device", "id=" + id_ +
-                                            ",type=camera,battery=1,sleep-after=3600000,wake-delay=200,remote-config=1,"
-                                            "replay-down=1,record-days=1,main=176x144,sub=176x144,fps=5,audio=none,"
-                                            "password-file=" + pw}));
-    setDefaultDeviceCredentials("admin", "battery-road-pass");
-    OL_SetSetting("search.targets", ("127.0.0.1:" + std::to_string(sim_.searchPort)).c_str());
-    OL_SetSetting("search.interval_ms", "100");
-    OL_SetSetting("search.duration_ms", "600000");
-    MainWindow::setSearchWait([](QWidget*) { return waitUntil([] { return OL_GetSearchCount() >= 1; }, 20000); });
-    MainWindow::setAutoModifyIP(
-        [](QWidget*, const QString&, const QList<MainWindow::SearchedAnswer>&, ORV_DEV_INFO*, int) {});
-    // A message box the pages open is read and closed (no case waits on one).
-    boxCloser_.setInterval(20);
-    QObject::connect(&boxCloser_, &QTimer::timeout, [this] {
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
-          told_ << box->text();
-          box->done(QMessageBox::Ok);
-        }
-    });
-    boxCloser_.start();
+    ASSERT_NO_FATAL_FAILURE(startBatteryCamera("LBAT", "battery-road-pass",
+                                               "sleep-after=3600000,wake-delay=200,remote-config=1,replay-down=1,"
+                                               "record-days=1,main=176x144,sub=176x144,fps=5,audio=none"));
   }
-  void TearDown() override {
-    boxCloser_.stop();
-    PagesWindow::TearDown();
-    OL_SetSetting("search.targets", "");
-    setDefaultDeviceCredentials("admin", "907315");
-    sim_.stop();
-  }
-  DevInfoPtr record() const {
-    DeviceRegistry* reg = registry();
-    if (!reg) return nullptr;
-    DeviceRegistry::DevInfoPtrMap map;
-    reg->getDevInfoPtrMap(&map, false);
-    for (const DevInfoPtr& d : map)
-      if (d && fieldText(d->devId).toStdString() == id_) return d;
-    return nullptr;
-  }
+  void TearDown() override { stopBatteryCamera(); }
   std::string power() {
     const std::string s = sim_.control("power " + id_);
     return orvalink::wire::Json::parse(s.data(), s.size()).getString("state");
@@ -89,10 +54,6 @@ class LocalBatteryCamera : public PagesWindow {
     return false;
   }
 
-  std::string id_;
-  oltest::Devsim sim_;
-  QTimer boxCloser_;
-  QStringList told_;
 };
 
 TEST_F(LocalBatteryCamera, AsleepItIsToldAsleepByItsRemoteConfigurationAndDevicePlaybackAndPlaysOnceAwake) {
