@@ -363,8 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
 // record was asked, as the live pane tells it, and nothing is recorded;
 // put in place after the press reached the folder and before the writer
 // makes the file (at the start, or at the next part after a cut), the file
-// is made in the folder the press reached and the recording is told as
-// stopped; in place at the next part, it is told and the recording ends
+// is made in the folder the press reached (and goes, empty) and the
+// recording is told as stopped; in place at the next part, it is told and the recording ends
 // with the part before. In every case the user's folder holds what it
 // held. The folder was made with its links followed and the writer opened
 // its file by path: every case recorded into the user's folder.
@@ -459,7 +459,9 @@ TEST_F(RecordWndReplayRecord, ALinkInPlaceOfTheRecordingsFolderGetsNothingAndIsT
     os::ownfiles::ownFileHooks().beforeTaking = nullptr;
     EXPECT_EQ(usersFolder(), QStringList{"letter.txt"});
     EXPECT_TRUE(QFileInfo(c.linkAt).isSymLink());
-    if (c.when != AtThePress) EXPECT_FALSE(writtenIn(moved).isEmpty()) << "nothing in the folder the press reached";
+    // The part before the cut stays in the folder the press reached.
+    if (c.when == AtTheNextPart || c.when == BeforeTheNextPartsCreate)
+      EXPECT_FALSE(writtenIn(moved).isEmpty()) << "the first part is not in the folder the press reached";
     ASSERT_TRUE(QFile::remove(c.linkAt));
     QDir(moved).removeRecursively();
   }
