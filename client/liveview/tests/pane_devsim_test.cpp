@@ -14,7 +14,6 @@
 #include <QThreadPool>
 
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +44,7 @@
 #include "os/own_files.h"
 #include "os/time_text.h"
 #include "testenv/other_digits.h"
+#include "testenv/made_in.h"
 #include "testenv/no_file_override.h"
 #include "testenv/other_drive.h"
 
@@ -698,43 +698,6 @@ TEST_F(PaneDevsimTest, AManualRecordingCutByAnOutageGoesOnInANewFile) {
   for (const QString& f : files()) EXPECT_GT(QFileInfo(folder + f).size(), 2000) << f.toStdString();
 }
 
-namespace {
-
-// The names made in a folder (created or moved in) since the watch began,
-// seen by the system as they come: a file made and removed again is seen.
-class MadeIn {
- public:
-  explicit MadeIn(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO) < 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~MadeIn() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  MadeIn(const MadeIn&) = delete;
-  MadeIn& operator=(const MadeIn&) = delete;
-  bool ok() const { return fd_ >= 0; }
-  QStringList names() {
-    alignas(struct inotify_event) char buf[8192];
-    for (ssize_t n; fd_ >= 0 && (n = ::read(fd_, buf, sizeof buf)) > 0;) {
-      for (char* p = buf; p < buf + n;) {
-        const auto* e = reinterpret_cast<const struct inotify_event*>(p);
-        if (e->len > 0) names_ << QString::fromUtf8(e->name);
-        p += sizeof(struct inotify_event) + e->len;
-      }
-    }
-    return names_;
-  }
-
- private:
-  int fd_;
-  QStringList names_;
-};
-
-}  // namespace
-
 // A link put in place of the video day folder after the pane reached it and
 // before the writer makes the recording's file (at the start, or at the
 // file the recording goes on in after an outage): the file is made in the
@@ -768,7 +731,7 @@ TEST_F(PaneDevsimTest, ALinkPutInPlaceOfTheDayFolderBeforeTheWritersCreateGetsNo
     const auto usersFolder = [&] {
       return QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     };
-    MadeIn madeInUsers(users);
+    testenv::MadeIn madeInUsers(QFile::encodeName(users).toStdString());
     ASSERT_TRUE(madeInUsers.ok());
     p.messageBox()->hide();
     QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
@@ -807,7 +770,7 @@ TEST_F(PaneDevsimTest, ALinkPutInPlaceOfTheDayFolderBeforeTheWritersCreateGetsNo
         << recorded.count() << ", the user's folder " << usersFolder().join(", ").toStdString();
     EXPECT_TRUE(p.messageBox()->isVisible()) << "the stop was not told";
     EXPECT_EQ(usersFolder(), QStringList{"letter.txt"});
-    EXPECT_EQ(madeInUsers.names().join(", ").toStdString(), "") << "made behind the link";
+    EXPECT_EQ(madeInUsers.names(), "") << "made behind the link";
     EXPECT_TRUE(QFileInfo(day).isSymLink());
     os::ownfiles::ownFileHooks().beforeTaking = nullptr;
     ASSERT_TRUE(QFile::remove(day));

@@ -4,7 +4,6 @@
 // taken (a dangling link counts) takes a free one or says so, and a folder
 // that takes no new file is told where the recording was asked.
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include "playback/batch_path_dlg.h"
 #include "playback/video_wnd.h"
 #include "record_wnd_test_support.h"
+#include "testenv/made_in.h"
 #include "testenv/no_file_override.h"
 
 using namespace rwtest;
@@ -53,39 +53,6 @@ bool makeLater(const QString &path, int hours) {
   const struct timeval tv[2] = {{later, 0}, {later, 0}};
   return ::utimes(fsName(path).constData(), tv) == 0;
 }
-
-// The names made in a folder (created or moved in) since the watch began,
-// seen by the system as they come: a file made and removed again is seen.
-class MadeIn {
- public:
-  explicit MadeIn(const QString & folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO) < 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~MadeIn() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  MadeIn(const MadeIn &) = delete;
-  MadeIn & operator=(const MadeIn &) = delete;
-  bool ok() const { return fd_ >= 0; }
-  QStringList names() {
-    alignas(struct inotify_event) char buf[8192];
-    for (ssize_t n; fd_ >= 0 && (n = ::read(fd_, buf, sizeof buf)) > 0;) {
-      for (char *p = buf; p < buf + n;) {
-        const auto *e = reinterpret_cast<const struct inotify_event*>(p);
-        if (e->len > 0) names_ << QString::fromUtf8(e->name);
-        p += sizeof(struct inotify_event) + e->len;
-      }
-    }
-    return names_;
-  }
-
- private:
-  int fd_;
-  QStringList names_;
-};
 
 class RecordWndReplayRecord : public RecordWndDevsim {
  protected:
@@ -446,7 +413,7 @@ TEST_F(RecordWndReplayRecord, ALinkInPlaceOfTheRecordingsFolderGetsNothingAndIsT
     const auto usersFolder = [&] {
       return QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     };
-    MadeIn madeInUsers(users);
+    testenv::MadeIn madeInUsers(QFile::encodeName(users).toStdString());
     ASSERT_TRUE(madeInUsers.ok());
     const QString moved = day + QString(".real%1").arg(++n);
     const auto putLink = [&] { return QDir().rename(c.linkAt, moved) && QFile::link(users, c.linkAt); };
@@ -494,7 +461,7 @@ TEST_F(RecordWndReplayRecord, ALinkInPlaceOfTheRecordingsFolderGetsNothingAndIsT
           << wnd->hintText().toStdString();
     os::ownfiles::ownFileHooks().beforeTaking = nullptr;
     EXPECT_EQ(usersFolder(), QStringList{"letter.txt"});
-    EXPECT_EQ(madeInUsers.names().join(", ").toStdString(), "") << "made behind the link";
+    EXPECT_EQ(madeInUsers.names(), "") << "made behind the link";
     EXPECT_TRUE(QFileInfo(c.linkAt).isSymLink());
     // The part before the cut stays in the folder the press reached.
     if (c.when == AtTheNextPart || c.when == BeforeTheNextPartsCreate)
