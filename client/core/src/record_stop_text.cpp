@@ -31,6 +31,10 @@ QString recordRefusedCause(bool diskFull, int systemError) {
 
 QString recordNotPlayingCause() { return tr("its stream is not playing yet"); }
 
+QString recordNotOwnFolderCause() {
+  return tr("its folder is a link or on another drive, not a folder of its own");
+}
+
 QString recordLostMessage(const QString& deviceName) {
   return tr("Recording of %1 stopped: its folder was moved to another drive or removed while it was written, with "
             "the file written so far.")

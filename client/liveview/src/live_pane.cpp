@@ -1571,8 +1571,7 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
         // nothing is recorded behind it, and the start is told so.
         qCWarning(lcLiveView, "manual recording of %s not started: %s", fieldText(d->devName).toUtf8().constData(),
                   qUtf8Printable(why));
-        const QString cause = QCoreApplication::translate(
-            debugName(), "its folder is a link or on another drive, not a folder of its own");
+        const QString cause = recordNotOwnFolderCause();
         if (!hint && m_grid &&
             m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), kRecordWriteFailed, false, cause))
           return -1;
@@ -1619,7 +1618,7 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
           break;
         }
         recjournal::noteFile(file);
-        result = vm->startRecord(d, m_streamIndex, file.toUtf8().constData(), &refused);
+        result = vm->startRecord(d, m_streamIndex, file.toUtf8().constData(), &refused, day.get());
         if (result == 0) break;
         recjournal::forgetFile(file);
         if (refused.err != EEXIST) break;

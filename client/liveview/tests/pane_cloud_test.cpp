@@ -1,7 +1,12 @@
 // The live pane with a cloud camera: cloudsim's relay directory points the
 // camera's cloud ID at a devsim camera, and the pane plays and records it by
 // ID as the program does.
+#include <fcntl.h>
+
+#include <atomic>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,7 +24,9 @@
 #include "liveview/video_record_status.h"
 #include "orvalink/orvalink.h"
 #include "pane_test_support.h"
+#include "os/own_files.h"
 #include "testenv/file_size_limit.h"
+#include "testenv/made_in.h"
 #include "testenv/other_drive.h"
 #include "widgets/message_box.h"
 
@@ -180,4 +187,43 @@ TEST_F(PaneCloudTest, ACloudRecordingTheLayerStoppedIsToldWithWhereItsFileIs) {
   clock.now += 11000;
   ASSERT_EQ(p.manualRecord(false, &folder, true), 0);
   EXPECT_FALSE(cam->stream[0].bManualRecord);
+}
+
+// A link to a user's folder put in place of the cloud camera's video day
+// folder after the pane reached it and before the writer makes the file:
+// the file is made in the folder the pane reached, nothing is made behind
+// the link, and the recording is told as stopped. The cloud recorder opened
+// the file by its path, behind the link.
+TEST_F(PaneCloudTest, ALinkPutInPlaceOfTheDayFolderBeforeTheWritersCreateGetsNothing) {
+  VideoForm_D3D& p = *pane;
+  TestClock clock;
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(waitUntil([&] { return p.isRealPlaying(); }, 15000)) << "the cloud camera does not play";
+  QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
+  const QString users = dir.path() + "/users-folder";
+  ASSERT_TRUE(QDir().mkpath(users));
+  testenv::MadeIn madeInUsers(QFile::encodeName(users).toStdString());
+  ASSERT_TRUE(madeInUsers.ok());
+  struct HooksOff {
+    ~HooksOff() { os::ownfiles::ownFileHooks().beforeTaking = nullptr; }
+  } hooksOff;
+  std::atomic<bool> swapped{false};
+  QString day, moved;
+  os::ownfiles::ownFileHooks().beforeTaking = [&](int at, const QString& name) {
+    if (swapped.load() || !QFileInfo(name).fileName().startsWith("Record1_") || !name.endsWith(".mp4")) return;
+    day = QDir::cleanPath(at == AT_FDCWD ? QFileInfo(name).path() : os::ownfiles::pathOf(at));
+    moved = day + ".real";
+    if (QDir().rename(day, moved) && QFile::link(users, day)) swapped = true;
+  };
+  QString folder;
+  ASSERT_EQ(p.manualRecord(true, &folder, true), 0);
+  ASSERT_TRUE(waitUntil([&] { return swapped.load(); }, 15000)) << "the writer made no file";
+  ASSERT_TRUE(waitUntil([&] { return recorded.count() == 1 && !cam->stream[0].bManualRecord; }, 15000))
+      << "the recording is not told as stopped: recording " << cam->stream[0].bManualRecord;
+  EXPECT_TRUE(p.messageBox()->isVisible()) << "the stop was not told";
+  os::ownfiles::ownFileHooks().beforeTaking = nullptr;
+  EXPECT_EQ(madeInUsers.names(), "") << "made behind the link";
+  EXPECT_TRUE(QFileInfo(day).isSymLink());
+  ASSERT_TRUE(QFile::remove(day));
+  QDir(moved).removeRecursively();
 }

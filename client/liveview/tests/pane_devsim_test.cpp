@@ -13,10 +13,12 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -39,8 +41,10 @@
 #include "liveview/video_record_status.h"
 #include "media.h"
 #include "orvalink/orvalink.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 #include "testenv/other_digits.h"
+#include "testenv/made_in.h"
 #include "testenv/no_file_override.h"
 #include "testenv/other_drive.h"
 
@@ -692,6 +696,87 @@ TEST_F(PaneDevsimTest, AManualRecordingCutByAnOutageGoesOnInANewFile) {
   EXPECT_EQ(parts.count(), 1) << "the first file is reported once";
   EXPECT_FALSE(p.manualRecordResumes());
   for (const QString& f : files()) EXPECT_GT(QFileInfo(folder + f).size(), 2000) << f.toStdString();
+}
+
+// A link put in place of the video day folder after the pane reached it and
+// before the writer makes the recording's file (at the start, or at the
+// file the recording goes on in after an outage): the file is made in the
+// folder the pane reached (and goes with nothing in it), nothing is written
+// behind the link, and the recording is told as stopped (its folder is no
+// longer the one at its path). The writer opened the file by its path and wrote into the user's
+// folder behind the link.
+TEST_F(PaneDevsimTest, ALinkPutInPlaceOfTheDayFolderBeforeTheWritersCreateGetsNothing) {
+  VideoForm_D3D& p = *panes[0];
+  TestClock clock;
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  const QString users = dir.path() + "/users-folder";
+  struct Case {
+    const char* what;
+    bool afterOutage;
+  } cases[] = {{"at the start", false}, {"at the file after an outage", true}};
+  struct HooksOff {
+    ~HooksOff() { os::ownfiles::ownFileHooks().beforeTaking = nullptr; }
+  } hooksOff;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(QDir(users).removeRecursively() || !QFileInfo::exists(users));
+    ASSERT_TRUE(QDir().mkpath(users));
+    {
+      QFile f(users + "/letter.txt");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("dear");
+    }
+    const auto usersFolder = [&] {
+      return QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    testenv::MadeIn madeInUsers(QFile::encodeName(users).toStdString());
+    ASSERT_TRUE(madeInUsers.ok());
+    p.messageBox()->hide();
+    QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
+    // The swap, once armed, at the writer's next create of a recording file.
+    std::atomic<bool> armed{!c.afterOutage}, swapped{false};
+    QString day, moved;
+    os::ownfiles::ownFileHooks().beforeTaking = [&](int at, const QString& name) {
+      if (!armed.load() || !QFileInfo(name).fileName().startsWith("Record1_") || !name.endsWith(".mp4")) return;
+      armed = false;
+      // The folder the file is about to be made in (by its path, or by the
+      // descriptor the writer was given).
+      day = QDir::cleanPath(at == AT_FDCWD ? QFileInfo(name).path() : os::ownfiles::pathOf(at));
+      moved = day + QString(".real%1").arg(++n);
+      if (QDir().rename(day, moved) && QFile::link(users, day)) swapped = true;
+    };
+    QString folder;
+    ASSERT_EQ(p.manualRecord(true, &folder, true), 0);
+    if (c.afterOutage) {
+      const auto files = [&] { return QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files); };
+      ASSERT_TRUE(waitUntil([&] { return files().size() == 1 && QFileInfo(folder + files()[0]).size() > 2000; },
+                            15000))
+          << files().join(' ').toStdString();
+      armed = true;
+      cam->devIsOnline = 0;
+      sim.control("drop CAM1");
+      clock.now += 2000;
+      ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 15000));
+      cam->devIsOnline = 1;
+      EXPECT_EQ(p.checkPlayState(), 0);
+      ASSERT_TRUE(waitUntil([&] { return swapped.load(); }, 30000))
+          << "the recording did not go on: still to resume " << p.manualRecordResumes();
+    }
+    ASSERT_TRUE(swapped.load()) << "the link was not put in place";
+    ASSERT_TRUE(waitUntil([&] { return recorded.count() == 1 && !cam->stream[0].bManualRecord; }, 15000))
+        << "the recording is not told as stopped: recording " << cam->stream[0].bManualRecord << ", results "
+        << recorded.count() << ", the user's folder " << usersFolder().join(", ").toStdString();
+    EXPECT_TRUE(p.messageBox()->isVisible()) << "the stop was not told";
+    EXPECT_EQ(usersFolder(), QStringList{"letter.txt"});
+    EXPECT_EQ(madeInUsers.names(), "") << "made behind the link";
+    EXPECT_TRUE(QFileInfo(day).isSymLink());
+    os::ownfiles::ownFileHooks().beforeTaking = nullptr;
+    ASSERT_TRUE(QFile::remove(day));
+    ASSERT_TRUE(QDir(moved).removeRecursively());
+    clock.now += 11000;
+  }
 }
 
 // The folder a manual recording writes into is renamed, moved to another

@@ -584,6 +584,7 @@ void useFakeRecordCalls() {
   g_layerAsked.clear();
   OrvalinkCalls calls{};
   calls.locStartRecord = fakeLocStartRecord;
+  calls.locStartRecordAt = [](int h, int, const char *path, int s, int r) { return fakeLocStartRecord(h, path, s, r); };
   calls.locRecordKeyFrame = fakeLocRecordKeyFrame;
   calls.locStopRecord = fakeLocStopRecord;
   calls.locGetRecordStop = fakeLocGetRecordStop;

@@ -22,6 +22,7 @@
 #include "device/playback/orvalink_impl.h"
 #include "function/data_acquision_ctrl.h"
 #include "liveview/multiple_list_widget.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 #include "playback/batch_path_dlg.h"
 #include "playback/capture_files.h"
@@ -1064,9 +1065,19 @@ void RecordWnd::resumeReplayRecording(const PlayerDevicePtr &dev) {
   // layer's exclusive create decides (a name taken since the look gives
   // the next one).
   QString why;
-  // The folder is not made again: one moved or removed meanwhile is told.
-  const bool folderThere = QFileInfo(rec.folder).isDir();
-  if (!folderThere) why = recordStopCauseOf(kRecordFolderGone);
+  // The folder is reached again from the root one name at a time (never
+  // through a link) and not made again: one moved or removed meanwhile, or
+  // a link put in its place, is told; the part is made in that very folder.
+  QString rel, whyNot;
+  int error = ENOENT;
+  os::ownfiles::Fd folder;
+  if (os::ownfiles::relBelow(rec.base, rec.folder, &rel))
+    folder = os::ownfiles::openBelow(rec.base, rel, false, &whyNot, &error);
+  const bool folderThere = folder.ok();
+  if (!folderThere) {
+    if (!whyNot.isEmpty()) qCWarning(lcPlayback, "replay recording folder: %s", qUtf8Printable(whyNot));
+    why = os::ownfiles::notOwnFolder(error) ? recordNotOwnFolderCause() : recordStopCauseOf(kRecordFolderGone);
+  }
   VideoManagement::RecordStop refused;
   refused.cause = VideoManagement::RecordStop::WriteFailed;
   refused.err = EEXIST;  // every name taken: told as the writer tells one
@@ -1074,8 +1085,8 @@ void RecordWnd::resumeReplayRecording(const PlayerDevicePtr &dev) {
   for (int n = 1; folderThere && n < 1000; ++n) {
     const QString file = QDir(rec.folder).filePath(QStringLiteral("%1_%2.mp4").arg(rec.stem).arg(n));
     struct stat st {};
-    if (::lstat(QFile::encodeName(file).constData(), &st) == 0) continue;
-    result = OrvalinkImpl::getInstance()->startReplayRecord(dev, file.toUtf8().constData(), &refused);
+    if (os::ownfiles::statIn(folder.get(), QFileInfo(file).fileName(), &st)) continue;
+    result = OrvalinkImpl::getInstance()->startReplayRecord(dev, file.toUtf8().constData(), &refused, folder.get());
     if (result == 0) {
       rec.cut = false;
       rec.file = OrvalinkImpl::ReplayRecordFile{};
@@ -1180,6 +1191,7 @@ bool RecordWnd::startRecordingFor(const PlayerDevicePtr &d, QString *refused) {
   }
   ReplayRecording rec;
   rec.folder = t.folder;
+  rec.base = base;
   rec.started = QDateTime::currentDateTime();
   rec.view = d->viewIndex.load();
   // The file as the layer that made it names it: the results name this one.

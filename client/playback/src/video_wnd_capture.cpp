@@ -10,6 +10,8 @@
 #include "core/memory_ctrl.h"
 #include "device/playback/global.h"
 #include "device/playback/orvalink_impl.h"
+#include "core/record_stop_text.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 #include "playback/capture_files.h"
 #include "playback/video_wnd.h"
@@ -104,12 +106,25 @@ RecordToggle toggleReplayRecording(const PlayerDevicePtr &dev, bool recording, i
     return t;
   }
   if (speed < 0) return t;
-  if (!QDir().mkpath(t.folder)) {
-    t.errorText = QCoreApplication::translate("RecordWnd", "Failed to create file directory");
+  // The base is the user's, links and all; the day folder below it is
+  // reached from it one name at a time, never through a link, and the
+  // recording layer makes its file in that very folder by its descriptor.
+  QString rel, why;
+  int error = 0;
+  os::ownfiles::Fd dayFd;
+  if (QDir().mkpath(videoBase) && os::ownfiles::relBelow(videoBase, t.folder, &rel))
+    dayFd = os::ownfiles::openBelow(videoBase, rel, true, &why, &error);
+  if (!dayFd.ok()) {
+    if (!why.isEmpty()) qWarning("replay recording of %s not started: %s", dev->id.c_str(), qUtf8Printable(why));
+    // A link (or another drive) in place of a folder of the program's:
+    // nothing is recorded behind it, and the start is told so.
+    t.errorText = os::ownfiles::notOwnFolder(error)
+                      ? recordStopMessage(QString::fromStdString(dev->name), recordNotOwnFolderCause(), false)
+                      : QCoreApplication::translate("RecordWnd", "Failed to create file directory");
     return t;
   }
-  const QByteArray folder = t.folder.toUtf8();
-  t.result = OrvalinkImpl::getInstance()->startReplayRecord(dev, folder.constData());
+  const QByteArray folder = (t.folder.endsWith(QLatin1Char('/')) ? t.folder : t.folder + QLatin1Char('/')).toUtf8();
+  t.result = OrvalinkImpl::getInstance()->startReplayRecord(dev, folder.constData(), nullptr, dayFd.get());
   t.started = t.result == 0;
   return t;
 }

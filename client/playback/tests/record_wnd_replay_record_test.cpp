@@ -3,10 +3,12 @@
 // of its folder, however new), a start or a next part whose names are
 // taken (a dangling link counts) takes a free one or says so, and a folder
 // that takes no new file is told where the recording was asked.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -17,10 +19,12 @@
 #include <QFileInfo>
 
 #include "app/client_config.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 #include "playback/batch_path_dlg.h"
 #include "playback/video_wnd.h"
 #include "record_wnd_test_support.h"
+#include "testenv/made_in.h"
 #include "testenv/no_file_override.h"
 
 using namespace rwtest;
@@ -354,5 +358,117 @@ INSTANTIATE_TEST_SUITE_P(
                       NextPartCase{"FolderNotWritable", NextPartCase::FolderNotWritable,
                                    "the file could not be created (Permission denied)"}),
     [](const ::testing::TestParamInfo<NextPartCase> &i) { return std::string(i.param.name); });
+
+// A link to a user's folder in place of the replay recording's day folder
+// (or the device folder above it): at the Record press it is told where the
+// record was asked, as the live pane tells it, and nothing is recorded;
+// put in place after the press reached the folder and before the writer
+// makes the file (at the start, or at the next part after a cut), the file
+// is made in the folder the press reached (and goes, empty) and the
+// recording is told as stopped; in place at the next part, it is told and the recording ends
+// with the part before. In every case the user's folder holds what it
+// held. The folder was made with its links followed and the writer opened
+// its file by path: every case recorded into the user's folder.
+TEST_F(RecordWndReplayRecord, ALinkInPlaceOfTheRecordingsFolderGetsNothingAndIsTold) {
+  PlayerDevicePtr cam = playingCamera();
+  ASSERT_TRUE(cam);
+  auto *vw = wnd->findChild<VideoWnd *>();
+  ASSERT_TRUE(vw);
+  const QString day = QDir::cleanPath(dayFolderOf(cam));
+  const QString device = QFileInfo(day).path();
+  const QString users = dir.path() + "/users-folder";
+  const std::string notOwn = "Recording of " + cam->name +
+                             " could not start: its folder is a link or on another drive, not a folder of its "
+                             "own. No file was written.";
+  enum When { AtThePress, BeforeTheCreate, AtTheNextPart, BeforeTheNextPartsCreate };
+  struct Case {
+    const char *what;
+    When when;
+    QString linkAt;
+  } cases[] = {
+      {"day folder, at the press", AtThePress, day},
+      {"device folder, at the press", AtThePress, device},
+      {"day folder, before the writer's create", BeforeTheCreate, day},
+      {"day folder, at the next part", AtTheNextPart, day},
+      {"day folder, before the next part's create", BeforeTheNextPartsCreate, day},
+  };
+  struct HooksOff {
+    ~HooksOff() { os::ownfiles::ownFileHooks().beforeTaking = nullptr; }
+  } hooksOff;
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // A replay cut by the case before plays again by itself.
+    ASSERT_TRUE(waitUntil([&] { return cam->playState.load() == 0 && cam->pictureShown.load(); }, 30000))
+        << "the replay does not play: play state " << cam->playState.load();
+    wnd->hideHint();
+    ASSERT_TRUE(QDir(device).removeRecursively() || !QFileInfo::exists(device));
+    ASSERT_TRUE(QDir(users).removeRecursively() || !QFileInfo::exists(users));
+    ASSERT_TRUE(QDir().mkpath(users));
+    {
+      QFile f(users + "/letter.txt");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("dear");
+    }
+    const auto usersFolder = [&] {
+      return QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    testenv::MadeIn madeInUsers(QFile::encodeName(users).toStdString());
+    ASSERT_TRUE(madeInUsers.ok());
+    const QString moved = day + QString(".real%1").arg(++n);
+    const auto putLink = [&] { return QDir().rename(c.linkAt, moved) && QFile::link(users, c.linkAt); };
+    // The swap, once armed, at the writer's next create of a file of the
+    // day folder (by its path, or in the descriptor it was given).
+    std::atomic<bool> armed{c.when == BeforeTheCreate}, swapped{false};
+    os::ownfiles::ownFileHooks().beforeTaking = [&](int at, const QString &name) {
+      if (!armed.load() || !name.endsWith(".mp4")) return;
+      const QString in = QDir::cleanPath(at == AT_FDCWD ? QFileInfo(name).path() : os::ownfiles::pathOf(at));
+      if (in != day && in != moved) return;
+      armed = false;
+      if (putLink()) swapped = true;
+    };
+    if (c.when == AtThePress) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(c.linkAt).path()));
+      ASSERT_TRUE(QFile::link(users, c.linkAt));
+    }
+    wnd->onBtnManualRecordClicked();
+    if (c.when == AtThePress) {
+      EXPECT_FALSE(wnd->isRecording(cam));
+      EXPECT_FALSE(vw->renderManualRecord(0)) << "REC is shown of a recording that did not start";
+      EXPECT_EQ(wnd->hintText().toStdString(), notOwn);
+    } else if (c.when == BeforeTheCreate) {
+      ASSERT_TRUE(swapped.load()) << "the writer made no file; hint '" << wnd->hintText().toStdString() << "'";
+    } else {
+      ASSERT_TRUE(wnd->isRecording(cam)) << wnd->hintText().toStdString();
+      ASSERT_FALSE(recordingIn(day).isEmpty());
+      if (c.when == AtTheNextPart)
+        ASSERT_TRUE(putLink());
+      else
+        armed = true;
+      ASSERT_NE(sim.control("drop CAM1").find("true"), std::string::npos);
+      if (c.when == BeforeTheNextPartsCreate)
+        ASSERT_TRUE(waitUntil([&] { return swapped.load(); }, 30000))
+            << "no next part begun; hint '" << wnd->hintText().toStdString() << "'";
+    }
+    ASSERT_TRUE(waitUntil([&] { return !wnd->isRecording(cam); }, 20000))
+        << "still recording; the user's folder holds " << usersFolder().join(' ').toStdString() << ", hint '"
+        << wnd->hintText().toStdString() << "'";
+    EXPECT_FALSE(wnd->hintText().isEmpty()) << "the stop was not told";
+    if (c.when == AtTheNextPart)
+      EXPECT_NE(wnd->hintText().toStdString().find(
+                    "because its folder is a link or on another drive, not a folder of its own"),
+                std::string::npos)
+          << wnd->hintText().toStdString();
+    os::ownfiles::ownFileHooks().beforeTaking = nullptr;
+    EXPECT_EQ(usersFolder(), QStringList{"letter.txt"});
+    EXPECT_EQ(madeInUsers.names(), "") << "made behind the link";
+    EXPECT_TRUE(QFileInfo(c.linkAt).isSymLink());
+    // The part before the cut stays in the folder the press reached.
+    if (c.when == AtTheNextPart || c.when == BeforeTheNextPartsCreate)
+      EXPECT_FALSE(writtenIn(moved).isEmpty()) << "the first part is not in the folder the press reached";
+    ASSERT_TRUE(QFile::remove(c.linkAt));
+    QDir(moved).removeRecursively();
+  }
+}
 
 }  // namespace

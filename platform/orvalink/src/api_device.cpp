@@ -1,6 +1,8 @@
 // The by-address functions: login, live streams, commands, searches,
 // replay and talk-back.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -220,7 +222,9 @@ public:
                 recorder_.reset();
                 std::string error;
                 const std::string next = nextSegmentPath();
-                recorder_ = createMp4Recorder(next, nullptr, maxSeconds_, error);
+                // Every part goes into the folder the recording was started
+                // in (its descriptor, when the start gave one).
+                recorder_ = createMp4RecorderAt(folderFd_, next, nullptr, maxSeconds_, error);
                 partPath_ = next;
                 if (recorder_) parts_.push_back(Part{next, 0});
                 if (!recorder_) {
@@ -237,7 +241,11 @@ public:
         cb_(handle_, OL_DATA_STREAM_REFUSED, &refusal, static_cast<int>(sizeof refusal), &info);
     }
 
-    int startRecord(const std::string &path, int maxSeconds) {
+    ~LiveSink() override { setFolder(-1); }
+
+    // folderFd >= 0: the folder of path, reached by its caller; the
+    // recording keeps its own copy for every one of its parts.
+    int startRecord(const std::string &path, int maxSeconds, int folderFd = -1) {
         std::lock_guard<std::mutex> l(m_);
         if (recorder_) return OL_ERR_STATE;
         note_ = RecordStopNote{};
@@ -246,7 +254,13 @@ public:
         ++recording_;
         std::string error;
         int err = 0;
-        recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, maxSeconds, error, &err);
+        if (!setFolder(folderFd)) {
+            err = errno;
+            logf(0, "record to %s: %s", path.c_str(), std::strerror(err));
+            note_ = RecordStopNote::refused(path + ": " + std::strerror(err), err);
+            return OL_ERR_IO;
+        }
+        recorder_ = createMp4RecorderAt(folderFd_, path, haveHeader_ ? &header_ : nullptr, maxSeconds, error, &err);
         if (!recorder_) {
             logf(0, "record to %s: %s", path.c_str(), error.c_str());
             // Its owner asks why (the name taken, the folder, the disk).
@@ -272,7 +286,10 @@ public:
         if (!r) return OL_ERR_STATE;
         const int rc = r->close();
         std::lock_guard<std::mutex> l(m_);
-        if (recording == recording_) notePartKept(*r);  // unless a new recording began meanwhile
+        if (recording == recording_) {
+            notePartKept(*r);  // unless a new recording began meanwhile
+            setFolder(-1);
+        }
         return rc;
     }
     // 1 recording; 0 not; OL_ERR_IO when the recording stopped by itself on a
@@ -296,6 +313,14 @@ public:
     }
 
 private:
+    // m_ held; the recording's folder: a copy of fd of its own (-1: none,
+    // the files made by their paths); false when no copy could be made.
+    bool setFolder(int fd) {
+        if (folderFd_ >= 0) ::close(folderFd_);
+        folderFd_ = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+        return fd < 0 || folderFd_ >= 0;
+    }
+
     // m_ held; the recording stopped by itself: why, and where its file is,
     // are kept for its owner.
     void harvestStopped() {
@@ -345,9 +370,15 @@ private:
         const std::string stem = ext ? path_.substr(0, dot) : path_, suffix = ext ? path_.substr(dot) : ".mp4";
         struct stat st {};
         std::string p;
+        const auto taken = [&] {
+            if (folderFd_ < 0) return ::stat(p.c_str(), &st) == 0;
+            const size_t last = p.rfind('/');
+            return ::fstatat(folderFd_, last == std::string::npos ? p.c_str() : p.c_str() + last + 1, &st,
+                             AT_SYMLINK_NOFOLLOW) == 0;
+        };
         do {
             p = stem + "_" + std::to_string(++segment_) + suffix;
-        } while (::stat(p.c_str(), &st) == 0 && segment_ < 1000);
+        } while (taken() && segment_ < 1000);
         return p;
     }
 
@@ -374,6 +405,7 @@ private:
     std::string partPath_;       // the file being written
     int maxSeconds_ = 0;
     int segment_ = 0;            // files begun after gaps
+    int folderFd_ = -1;          // the recording's folder, when its start gave it (a copy of its own)
 };
 
 struct StreamObj {
@@ -416,7 +448,9 @@ public:
 
     // Manual recording of the replayed stream into an MP4 file of its own,
     // at the first free name of nameFor(0), nameFor(1), ... (tries of them).
-    int startRecord(const std::function<std::string(int)> &nameFor, int tries) {
+    // folderFd >= 0: the folder of those names, reached by the caller (the
+    // recorder keeps its own copy), the names looked up and made in it.
+    int startRecord(const std::function<std::string(int)> &nameFor, int tries, int folderFd = -1) {
         std::lock_guard<std::mutex> l(recordMutex_);
         if (recorder_) return OL_ERR_STATE;
         note_ = RecordStopNote{};
@@ -424,7 +458,8 @@ public:
         lastPath_.clear();
         std::string error, path;
         int err = 0;
-        recorder_ = createFreeMp4Recorder(nameFor, haveHeader_ ? &header_ : nullptr, 0, tries, path, error, &err);
+        recorder_ = createFreeMp4Recorder(nameFor, haveHeader_ ? &header_ : nullptr, 0, tries, path, error, &err,
+                                          folderFd);
         if (!recorder_) {
             logf(0, "replay record to %s: %s", nameFor(0).c_str(), error.c_str());
             note_ = RecordStopNote::refused(error, err);
@@ -556,12 +591,15 @@ int stopReplayHandle(int rh) {
 // A recording folder gets "<yyyyMMddHHmmss>.mp4" (with "_n" when taken: a
 // name where anything is, a dangling link too, counts as taken, and the
 // exclusive create decides); any other path is the file, made exclusively.
-int startReplayRecord(const std::shared_ptr<ReplayObj> &r, const char *path) {
+// With folderFd (>= 0) path is that folder's path when it ends in '/', else
+// the file in that folder; either way the file is made in the folder of the
+// descriptor.
+int startReplayRecord(const std::shared_ptr<ReplayObj> &r, const char *path, int folderFd = -1) {
     if (!r || !r->sink || !path || !*path) return OL_ERR_ARG;
     const std::string given = path;
     struct stat st {};
-    const bool dir = given.back() == '/' || (::stat(given.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-    if (!dir) return r->sink->startRecord([given](int) { return given; }, 1);
+    const bool dir = given.back() == '/' || (folderFd < 0 && ::stat(given.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (!dir) return r->sink->startRecord([given](int) { return given; }, 1, folderFd);
     std::string folder = given;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     char stamp[32];
@@ -569,7 +607,7 @@ int startReplayRecord(const std::shared_ptr<ReplayObj> &r, const char *path) {
     std::tm tmv{};
     localtime_r(&now, &tmv);
     std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tmv);
-    return r->sink->startRecord(numberedRecordNames(folder + "/" + stamp), 1000);
+    return r->sink->startRecord(numberedRecordNames(folder + "/" + stamp), 1000, folderFd);
 }
 
 int sendCommand(int lh, const char *family, int code, int arg, const char *text, size_t length, int channel) {
@@ -715,6 +753,13 @@ int OL_Loc_StartRecord(int streamHandle, const char *pathUtf8, int maxSeconds, i
     auto obj = handles().get<StreamObj>(streamHandle, HandleKind::Stream);
     if (!obj || !pathUtf8 || !*pathUtf8) return OL_ERR_ARG;
     return obj->sink->startRecord(pathUtf8, maxSeconds < 0 ? 0 : maxSeconds);
+}
+
+int OL_Loc_StartRecordAt(int streamHandle, int folderFd, const char *pathUtf8, int maxSeconds, int) {
+    auto obj = handles().get<StreamObj>(streamHandle, HandleKind::Stream);
+    if (!obj || folderFd < 0 || !pathUtf8 || !*pathUtf8 || pathUtf8[std::strlen(pathUtf8) - 1] == '/')
+        return OL_ERR_ARG;
+    return obj->sink->startRecord(pathUtf8, maxSeconds < 0 ? 0 : maxSeconds, folderFd);
 }
 
 int OL_Loc_StopRecord(int streamHandle) {
@@ -973,6 +1018,18 @@ int OL_Loc_StartReplayRecord(int loginHandle, const char *folder) {
 
 int OL_Loc_StartReplayRecordEx(int replayHandle, const char *folder) {
     return startReplayRecord(handles().get<ReplayObj>(replayHandle, HandleKind::Replay), folder);
+}
+
+int OL_Loc_StartReplayRecordAt(int loginHandle, int folderFd, const char *folder) {
+    if (folderFd < 0) return OL_ERR_ARG;
+    const std::vector<int> replays = replaysOfLogin(loginHandle);
+    if (replays.size() != 1) return OL_ERR_STATE;
+    return startReplayRecord(handles().get<ReplayObj>(replays.front(), HandleKind::Replay), folder, folderFd);
+}
+
+int OL_Loc_StartReplayRecordExAt(int replayHandle, int folderFd, const char *folder) {
+    if (folderFd < 0) return OL_ERR_ARG;
+    return startReplayRecord(handles().get<ReplayObj>(replayHandle, HandleKind::Replay), folder, folderFd);
 }
 
 int OL_Loc_StopReplayRecord(int loginHandle) {

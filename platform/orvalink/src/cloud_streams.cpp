@@ -25,9 +25,13 @@ std::string safeName(const std::string &s) {
 // first free "<key>_<yyyyMMddHHmmss>.mp4", then "..._<n>.mp4" (a name where
 // anything is, a dangling link too, counts as taken; the create decides).
 // tries gets how many names may be tried.
-std::function<std::string(int)> recordNames(const std::string &path, const std::string &key, int *tries) {
+// byFd: path is in a folder its caller reached by descriptor, a folder only
+// when it ends in '/' (what its path leads to is never looked at).
+std::function<std::string(int)> recordNames(const std::string &path, const std::string &key, int *tries,
+                                            bool byFd = false) {
     struct stat st {};
-    const bool dir = (!path.empty() && path.back() == '/') || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    const bool dir = (!path.empty() && path.back() == '/') ||
+                     (!byFd && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
     *tries = dir ? 1000 : 1;
     if (!dir) return [path](int) { return path; };
     char stamp[32];
@@ -145,7 +149,9 @@ public:
         return media ? media->sendControl(type, json) : OL_ERR_NOT_LOGGED_IN;
     }
 
-    int startRecord(const std::string &path) {
+    // folderFd >= 0: the folder of path (path ending in '/': the folder
+    // itself), reached by the caller; the file is made in that very folder.
+    int startRecord(const std::string &path, int folderFd = -1) {
         std::lock_guard<std::mutex> l(m_);
         if (recorder_) return OL_ERR_STATE;
         clearRecordNote();
@@ -153,8 +159,9 @@ public:
         ++recording_;
         std::string error, file;
         int err = 0, tries = 1;
-        const auto names = recordNames(path, target_.key, &tries);
-        recorder_ = createFreeMp4Recorder(names, haveHeader_ ? &header_ : nullptr, 0, tries, file, error, &err);
+        const auto names = recordNames(path, target_.key, &tries, folderFd >= 0);
+        recorder_ =
+            createFreeMp4Recorder(names, haveHeader_ ? &header_ : nullptr, 0, tries, file, error, &err, folderFd);
         if (!recorder_) {
             logf(0, "cloud record of %s: %s", target_.key.c_str(), error.c_str());
             recordNote_ = RecordStopNote::refused(error, err);
@@ -694,6 +701,14 @@ int OL_StartRecord(const char *devId, const char *path, int) {
     if (!parseTarget(devId, -1, t) || !path || !*path) return OL_ERR_ARG;
     for (int kind : {static_cast<int>(kReplay), static_cast<int>(kMain), static_cast<int>(kSub)})
         if (auto s = findStream(t.key, kind)) return s->startRecord(path);
+    return OL_ERR_STATE;
+}
+
+int OL_StartRecordAt(const char *devId, int folderFd, const char *path, int) {
+    Target t;
+    if (!parseTarget(devId, -1, t) || folderFd < 0 || !path || !*path) return OL_ERR_ARG;
+    for (int kind : {static_cast<int>(kReplay), static_cast<int>(kMain), static_cast<int>(kSub)})
+        if (auto s = findStream(t.key, kind)) return s->startRecord(path, folderFd);
     return OL_ERR_STATE;
 }
 

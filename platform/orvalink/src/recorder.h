@@ -77,6 +77,14 @@ public:
 std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, const OL_MEDIA_HEADER *header,
                                                   int maxSeconds, std::string &error, int *systemError = nullptr);
 
+// The same in the folder of folderFd (-1: by path as above; the recorder
+// keeps a copy of the descriptor): its file is made there at the last name
+// of pathUtf8 (made new, never through a link), pathUtf8 naming it in
+// results and logs and its folder watched as the one at its path.
+std::shared_ptr<StreamRecorder> createMp4RecorderAt(int folderFd, const std::string &pathUtf8,
+                                                    const OL_MEDIA_HEADER *header, int maxSeconds, std::string &error,
+                                                    int *systemError = nullptr);
+
 // The names of a new recording file: "<stem>.mp4" for n 0, then
 // "<stem>_<n>.mp4".
 std::function<std::string(int n)> numberedRecordNames(const std::string &stem);
@@ -86,11 +94,13 @@ std::function<std::string(int n)> numberedRecordNames(const std::string &stem);
 // decides, a name taken since the look (EEXIST) giving the next one. path
 // gets the name taken; with every name taken, null with error saying so and
 // *systemError EEXIST. Without header no file is made yet: the first name
-// found free is taken.
+// found free is taken. With folderFd (>= 0) the names are those of that
+// folder (the last name of each looked up and made in it, as
+// createMp4RecorderAt makes it).
 std::shared_ptr<StreamRecorder> createFreeMp4Recorder(const std::function<std::string(int n)> &nameFor,
                                                       const OL_MEDIA_HEADER *header, int maxSeconds, int tries,
                                                       std::string &path, std::string &error,
-                                                      int *systemError = nullptr);
+                                                      int *systemError = nullptr, int folderFd = -1);
 // The file r writes (or wrote), started as path, as OL_RECORD_FILE gives it
 // (out zeroed first); running: r is still the recording's.
 void recordFileOf(const StreamRecorder &r, const std::string &path, bool running, OL_RECORD_FILE &out);

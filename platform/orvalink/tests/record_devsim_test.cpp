@@ -14,16 +14,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "testenv/file_size_limit.h"
+#include "testenv/made_in.h"
+#include "os/own_files.h"
 #include "devsim_process.h"
 #include "orvalink/orvalink.h"
 #include "../../quillmp4/tests/mp4_test_support.h"
@@ -291,6 +295,62 @@ TEST_F(RecordDevsimTest, ClockJumpsOfTheCameraKeepTheFileAsLongAsItsVideo) {
 // with where the file is now, though no frame comes (the folder was looked at
 // only when a frame came); and the gap that ends the silence does not carry
 // the recording on into a new part at the old place.
+// A recording started in a folder given by its descriptor (closed by its
+// caller at once: the layer keeps its own): a bad descriptor is refused; a
+// link to a user's folder put in place of the folder before the part after
+// a reconnect is made gets nothing, the part is made in the folder the
+// start was given, and the recording is told as stopped with its folder
+// gone. The part went behind the link, by its path.
+TEST_F(RecordDevsimTest, ARecordingGivenItsFolderMakesEveryPartThereNeverBehindALink) {
+    const int sh = start("profile=baseline,main=256x144");
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitFrames(5));
+    const std::string folder = dir + "/day", moved = folder + ".real", users = dir + "/users";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(users.c_str(), 0700), 0);
+    { std::ofstream(users + "/letter.txt") << "dear"; }
+    const std::string path = folder + "/Record1.mp4";
+    EXPECT_EQ(OL_Loc_StartRecordAt(sh, -1, path.c_str(), 0, 0), OL_ERR_ARG);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(OL_Loc_StartRecordAt(sh, fd, path.c_str(), 0, 0), 0);
+    ::close(fd);
+    struct stat st {};
+    ASSERT_TRUE(waitUntil([&] { return ::stat(path.c_str(), &st) == 0 && st.st_size > 2000; }, 15000));
+    testenv::MadeIn madeInUsers(users);
+    ASSERT_TRUE(madeInUsers.ok());
+    std::atomic<bool> swapped{false};
+    struct HooksOff {
+        ~HooksOff() { os::ownfiles::ownFileHooks().beforeTaking = nullptr; }
+    } hooksOff;
+    os::ownfiles::ownFileHooks().beforeTaking = [&](int, const QString &name) {
+        if (swapped.load() || !name.endsWith("Record1_1.mp4")) return;
+        if (::rename(folder.c_str(), moved.c_str()) == 0 && ::symlink(users.c_str(), folder.c_str()) == 0)
+            swapped = true;
+    };
+    const long long opened = sim.stat("CAM1", "streams_opened");
+    sim.control("drop CAM1");
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "streams_opened") > opened; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return swapped.load(); }, 20000)) << "no part begun after the reconnect";
+    OL_RECORD_STOP stop{};
+    int state = 1;
+    ASSERT_TRUE(waitUntil([&] { return (state = OL_Loc_GetRecordStop(sh, &stop)) != 1; }, 15000))
+        << "still recording into a folder that is not at its path";
+    EXPECT_EQ(state, OL_ERR_IO);
+    EXPECT_EQ(stop.cause, OL_RECORD_STOP_FOLDER_GONE) << stop.reason;
+    os::ownfiles::ownFileHooks().beforeTaking = nullptr;
+    EXPECT_EQ(madeInUsers.names(), "") << "made behind the link";
+    struct stat link {};
+    EXPECT_TRUE(::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode));
+    EXPECT_EQ(::stat((moved + "/Record1.mp4").c_str(), &st), 0) << "the first part is not where it was made";
+    OL_Loc_StopRealPlay(sh);
+    ::unlink(folder.c_str());
+    for (const char *n : {"/Record1.mp4", "/Record1_1.mp4"}) ::unlink((moved + n).c_str());
+    ::rmdir(moved.c_str());
+    ::unlink((users + "/letter.txt").c_str());
+    ::rmdir(users.c_str());
+}
+
 TEST_F(RecordDevsimTest, AFolderMovedWhileTheStreamIsSilentStopsTheRecordingAtOnce) {
     const int sh = start("profile=baseline,main=256x144");
     ASSERT_GT(sh, 0);

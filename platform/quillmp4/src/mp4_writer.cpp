@@ -961,9 +961,13 @@ bool Mp4Writer::openLocked(int folderFd, const std::string& name, const std::str
       return false;
     }
     os::ownfiles::restoreLeftovers(folder);
+    if (os::ownfiles::ownFileHooks().beforeTaking)
+      os::ownfiles::ownFileHooks().beforeTaking(folder, QString::fromStdString(name));
     fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   } else {
     os::ownfiles::restoreLeftoversOf(QString::fromStdString(folderOf(path)));
+    if (os::ownfiles::ownFileHooks().beforeTaking)
+      os::ownfiles::ownFileHooks().beforeTaking(AT_FDCWD, QString::fromStdString(path));
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   }
   if (fd < 0) {

@@ -17,6 +17,10 @@ QString recordRefusedCause(bool diskFull, int systemError);
 // Why a recording asked of a pane did not start though nothing was refused:
 // "its stream is not playing yet" (no picture has come).
 QString recordNotPlayingCause();
+// Why a recording did not start because a name of its folder below the
+// recordings' root is not a folder of the root's own (a link, another
+// drive): "its folder is a link or on another drive, not a folder of its own".
+QString recordNotOwnFolderCause();
 // The notice for deviceName's recording whose folder was moved to another
 // drive or removed while it wrote (the system does not say which), with the
 // file written so far.

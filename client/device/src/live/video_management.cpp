@@ -433,13 +433,21 @@ int VideoManagement::stopRecordStream(ORV_DEV_INFO *dev, int stream) {
   return r;
 }
 
-int VideoManagement::startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8, RecordStop *refused) {
+int VideoManagement::startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8, RecordStop *refused,
+                                 int folderFd) {
   if (refused) *refused = RecordStop{};
   if (!pathUtf8 || !dev || stream < 0 || stream > 1) return -1;
   int r;
   if (isCloudDevice(dev)) {
-    r = ol().startRecord(dev->key, pathUtf8, 10);
+    if (folderFd >= 0 && !ol().startRecordAt) return -1;
+    r = folderFd >= 0 ? ol().startRecordAt(dev->key, folderFd, pathUtf8, 10) : ol().startRecord(dev->key, pathUtf8, 10);
     ol().makeKeyFrame(dev->key, 0);
+  } else if (folderFd >= 0) {
+    // Every file of the recording is made in the folder the caller reached,
+    // never in what its path leads to later.
+    if (!ol().locStartRecordAt) return -1;
+    r = ol().locStartRecordAt(dev->stream[stream].iStreamHandle, folderFd, pathUtf8, 1800, 6000);
+    ol().locRecordKeyFrame(dev->loginHandle, stream, dev->channelNo);
   } else {
     r = ol().locStartRecord(dev->stream[stream].iStreamHandle, pathUtf8, 1800, 6000);
     ol().locRecordKeyFrame(dev->loginHandle, stream, dev->channelNo);

@@ -361,17 +361,23 @@ int OrvalinkImpl::stopReplay(PlayerDevicePtr dev) {
   return 0;
 }
 
-int OrvalinkImpl::startReplayRecord(PlayerDevicePtr dev, const char *folder, VideoManagement::RecordStop *refused) {
+int OrvalinkImpl::startReplayRecord(PlayerDevicePtr dev, const char *folder, VideoManagement::RecordStop *refused,
+                                    int folderFd) {
   if (refused) *refused = VideoManagement::RecordStop{};
   if (!dev || !folder || !*folder) return -1;
   int r = -1;
   if (dev->type == 2 || dev->type == 3) {
-    if (!ol().startRecord) return -1;
-    r = ol().startRecord(dev->id.c_str(), folder, 60000);
+    if (folderFd >= 0 ? !ol().startRecordAt : !ol().startRecord) return -1;
+    r = folderFd >= 0 ? ol().startRecordAt(dev->id.c_str(), folderFd, folder, 60000)
+                      : ol().startRecord(dev->id.c_str(), folder, 60000);
     if (ol().makeKeyFrame) ol().makeKeyFrame(dev->id.c_str(), 1);
   } else {
     const int rh = dev->replayHandle.load();
-    if (rh != 0)
+    if (folderFd >= 0 && rh != 0)
+      r = ol().locStartReplayRecordExAt ? ol().locStartReplayRecordExAt(rh, folderFd, folder) : -1;
+    else if (folderFd >= 0)
+      r = ol().locStartReplayRecordAt ? ol().locStartReplayRecordAt(effectiveLogin(*dev), folderFd, folder) : -1;
+    else if (rh != 0)
       r = ol().locStartReplayRecordEx ? ol().locStartReplayRecordEx(rh, folder) : -1;
     else
       r = ol().locStartReplayRecord ? ol().locStartReplayRecord(effectiveLogin(*dev), folder) : -1;

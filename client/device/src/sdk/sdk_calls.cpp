@@ -16,6 +16,7 @@ OrvalinkCalls makeOl() {
   c.locRealPlayEx = OL_Loc_RealPlayEx;
   c.locStopRealPlay = OL_Loc_StopRealPlay;
   c.locStartRecord = OL_Loc_StartRecord;
+  c.locStartRecordAt = OL_Loc_StartRecordAt;
   c.locStopRecord = OL_Loc_StopRecord;
   c.locGetRecordStop = OL_Loc_GetRecordStop;
   c.locGetRecordPart = OL_Loc_GetRecordPart;
@@ -30,6 +31,8 @@ OrvalinkCalls makeOl() {
   c.locControlReplayEx = OL_Loc_ControlReplayEx;
   c.locStartReplayRecord = OL_Loc_StartReplayRecord;
   c.locStartReplayRecordEx = OL_Loc_StartReplayRecordEx;
+  c.locStartReplayRecordAt = OL_Loc_StartReplayRecordAt;
+  c.locStartReplayRecordExAt = OL_Loc_StartReplayRecordExAt;
   c.locStopReplayRecord = OL_Loc_StopReplayRecord;
   c.locStopReplayRecordEx = OL_Loc_StopReplayRecordEx;
   c.locGetReplayRecordStop = OL_Loc_GetReplayRecordStop;
@@ -96,6 +99,7 @@ void fillOrvalinkCloudCalls(OrvalinkCalls &c) {
   c.stopWatch = OL_StopWatch;
   c.stopWatchStream = OL_StopWatchEx;
   c.startRecord = OL_StartRecord;
+  c.startRecordAt = OL_StartRecordAt;
   c.stopRecord = OL_StopRecord;
   c.getRecordStop = OL_GetRecordStop;
   c.getRecordFile = OL_GetRecordFile;

@@ -641,6 +641,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   quint64 m_captureRequest = 0;
   struct ReplayRecording {
     QString folder;
+    QString base;       // the videos' root the folder is below (the parts after a cut reach it from there)
     QDateTime started;  // the running part's start
     int view = -1;
     OrvalinkImpl::ReplayRecordFile file;  // the running part's file, as the layer that made it knows it

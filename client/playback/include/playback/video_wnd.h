@@ -192,13 +192,15 @@ struct RecordToggle {
   bool stopped = false;  // a running recording was stopped (result 0)
   int result = -1;       // the SDK's result, -1 when nothing was asked of it
   QString folder;        // the recording folder (for the result list)
-  QString errorText;     // "Failed to create file directory" when the folder cannot be made
+  QString errorText;     // "Failed to create file directory" when the folder cannot be made; the
+                         // not-started notice when a name of it is a link or on another drive
 };
 // recording: the device's recording runs now. A stop builds the folder's
 // name but never creates it, so a recording whose day folder cannot be made
 // (the date changed, the disk went away) can still be stopped; a start at a
-// slow-motion speed (speed code below 0) does nothing; a start creates the
-// folder first.
+// slow-motion speed (speed code below 0) does nothing; a start reaches the
+// folder from videoBase one name at a time (made where missing, never
+// through a link) and has the layer make its file in that very folder.
 RecordToggle toggleReplayRecording(const PlayerDevicePtr &dev, bool recording, int speed, const QString &videoBase,
                                    const QDate &day);
 

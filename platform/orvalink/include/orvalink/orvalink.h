@@ -358,6 +358,13 @@ int OL_Loc_StopRealPlay(int streamHandle);
 /* Writes the stream to an MP4 file from its next key frame. maxSeconds ends
  * the file after that length (0: no limit); reserved is kept, not read. */
 int OL_Loc_StartRecord(int streamHandle, const char *pathUtf8, int maxSeconds, int reserved);
+/* The same into the folder of folderFd (a descriptor its caller reached the
+ * folder by; the layer keeps a copy of its own until the recording ends):
+ * pathUtf8 names the file in that folder (its last name is the one made
+ * there) and in results; every file of the recording, the parts after a gap
+ * too, is made in that very folder (new, never through a link), never in
+ * what the folder's path leads to later. OL_ERR_ARG for a bad descriptor. */
+int OL_Loc_StartRecordAt(int streamHandle, int folderFd, const char *pathUtf8, int maxSeconds, int reserved);
 int OL_Loc_StopRecord(int streamHandle);
 /* State of the stream's recording: 1 recording, 0 not recording, OL_ERR_IO
  * when it stopped by itself because the file could not be written (a full
@@ -519,6 +526,12 @@ int OL_Loc_ControlReplayEx(int replayHandle, int code, int param, int fastFrame,
  * next start or stop). A replay stop ends its recording. */
 int OL_Loc_StartReplayRecord(int loginHandle, const char *folder);
 int OL_Loc_StartReplayRecordEx(int replayHandle, const char *folder);
+/* The same into the folder of folderFd (reached by the caller; a copy is
+ * kept while the recording runs): folder is its path ending in '/' (the file
+ * gets the names above), or the file's path in it; the names are looked up
+ * and the file made in that very folder, never through a link. */
+int OL_Loc_StartReplayRecordAt(int loginHandle, int folderFd, const char *folder);
+int OL_Loc_StartReplayRecordExAt(int replayHandle, int folderFd, const char *folder);
 int OL_Loc_StopReplayRecord(int loginHandle);
 int OL_Loc_StopReplayRecordEx(int replayHandle);
 /* The replay recording's state, as OL_Loc_GetRecordStop gives a live

@@ -456,6 +456,11 @@ int OL_MakeKeyFrame(const char *devId, int stream);
  * where anything is, a link too, counts as taken, and the exclusive create
  * decides). reserved is kept, not read. */
 int OL_StartRecord(const char *devId, const char *path, int reserved);
+/* The same into the folder of folderFd (reached by the caller; the layer
+ * keeps a copy while the recording runs): path ends in '/' for that folder
+ * (the file named as above), else names the file in it; the file is made in
+ * that very folder (new, never through a link). */
+int OL_StartRecordAt(const char *devId, int folderFd, const char *path, int reserved);
 int OL_StopRecord(const char *devId);
 /* The key's manual recording as OL_Loc_GetRecordStop gives a live stream's:
  * 1 recording; 0 not; OL_ERR_IO when it stopped by itself (a full disk, a

@@ -78,11 +78,18 @@ public:
     // The folder of its file is watched from here on, also while the
     // recorder waits for the stream's header (a recording that goes on
     // after a gap waits so until pictures come back).
-    Mp4Recorder(std::string path, int maxSeconds) : path_(std::move(path)), maxMs_(int64_t(maxSeconds) * 1000) {
+    // With folderFd (>= 0) the file is made in that very folder (a copy of
+    // the descriptor kept for the recorder's life) by the last name of
+    // path, never through a link and never in what path leads to later.
+    Mp4Recorder(std::string path, int maxSeconds, int folderFd = -1)
+        : path_(std::move(path)), maxMs_(int64_t(maxSeconds) * 1000) {
+        if (folderFd >= 0) atFd_ = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+        atGiven_ = folderFd >= 0;
         watchFolder();
     }
     ~Mp4Recorder() override {
         if (folderFd_ >= 0) ::close(folderFd_);
+        if (atFd_ >= 0) ::close(atFd_);
     }
 
     bool openWith(const OL_MEDIA_HEADER &h, std::string &error) {
@@ -95,7 +102,16 @@ public:
         }
         if (!h.audioPresent || !vidaplay::parseAudioHeader(&h.audio, sizeof h.audio, &a, &e)) a = vidaplay::AudioParams{};
         if (!h.audioPresent) a.codec = vidaplay::AudioCodec::None;
-        if (!writer_.open(path_, v, a)) {
+        if (atGiven_ && atFd_ < 0) {
+            error = path_ + ": the folder's descriptor could not be kept";
+            failureErrno_ = EMFILE;
+            return false;
+        }
+        const size_t slash = path_.rfind('/');
+        const bool opened = atGiven_ ? writer_.openAt(atFd_, slash == std::string::npos ? path_ : path_.substr(slash + 1),
+                                                      path_, v, a)
+                                     : writer_.open(path_, v, a);
+        if (!opened) {
             error = writer_.lastError();
             failureErrno_ = writer_.lastSystemError();
             return false;
@@ -112,7 +128,10 @@ public:
     // its drive is known from the descriptor.
     void watchFolder() {
         const std::string folder = folderOf(path_);
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // The folder given by its descriptor is the one watched: what its
+        // path leads to is compared with it.
+        const int fd = atGiven_ ? (atFd_ >= 0 ? ::fcntl(atFd_, F_DUPFD_CLOEXEC, 0) : -1)
+                                : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat st {};
         if (fd < 0 || ::fstat(fd, &st) != 0) {
             if (fd >= 0) ::close(fd);
@@ -320,6 +339,8 @@ private:
     int failureErrno_ = 0;
     bool folderKnown_ = false;
     int folderFd_ = -1;       // the folder of the file, held while it is watched
+    int atFd_ = -1;           // the folder the file is made in, when its caller gave it
+    bool atGiven_ = false;
     std::string folderNow_;   // where that folder went on its drive, once it went
     bool folderOffItsDrive_ = false;  // no name on its drive leads to it any more
     dev_t folderDev_ = 0;
@@ -375,8 +396,14 @@ namespace orvalink {
 
 std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, const OL_MEDIA_HEADER *header,
                                                   int maxSeconds, std::string &error, int *systemError) {
+    return createMp4RecorderAt(-1, pathUtf8, header, maxSeconds, error, systemError);
+}
+
+std::shared_ptr<StreamRecorder> createMp4RecorderAt(int folderFd, const std::string &pathUtf8,
+                                                    const OL_MEDIA_HEADER *header, int maxSeconds, std::string &error,
+                                                    int *systemError) {
     if (systemError) *systemError = 0;
-    auto r = std::make_shared<Mp4Recorder>(pathUtf8, maxSeconds);
+    auto r = std::make_shared<Mp4Recorder>(pathUtf8, maxSeconds, folderFd);
     if (header && !r->openWith(*header, error)) {
         if (systemError) *systemError = r->failureErrno();
         return nullptr;
@@ -391,17 +418,24 @@ std::function<std::string(int n)> numberedRecordNames(const std::string &stem) {
 
 std::shared_ptr<StreamRecorder> createFreeMp4Recorder(const std::function<std::string(int n)> &nameFor,
                                                       const OL_MEDIA_HEADER *header, int maxSeconds, int tries,
-                                                      std::string &path, std::string &error, int *systemError) {
+                                                      std::string &path, std::string &error, int *systemError,
+                                                      int folderFd) {
     if (systemError) *systemError = 0;
     path.clear();
     for (int n = 0; n < tries; ++n) {
         const std::string name = nameFor(n);
         struct stat st {};
-        // Anything at the name, a link (dangling or not) among them, counts as taken.
-        if (::lstat(name.c_str(), &st) == 0) continue;
+        // Anything at the name, a link (dangling or not) among them, counts
+        // as taken; in the folder given by its descriptor the last name is
+        // looked up there.
+        const size_t slash = name.rfind('/');
+        const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+        if (folderFd >= 0 ? ::fstatat(folderFd, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                          : ::lstat(name.c_str(), &st) == 0)
+            continue;
         int err = 0;
         std::string why;
-        auto r = createMp4Recorder(name, header, maxSeconds, why, &err);
+        auto r = createMp4RecorderAt(folderFd, name, header, maxSeconds, why, &err);
         if (r) {
             path = name;
             return r;

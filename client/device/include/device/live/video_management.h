@@ -88,7 +88,10 @@ class VideoManagement : public QObject {
   // it: a file that could not be made (the name taken: err EEXIST; a folder
   // that takes no new file, a full disk, no descriptor left), cause None
   // when it noted nothing (no open stream, a recording already runs).
-  int startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8, RecordStop *refused = nullptr);
+  // folderFd (>= 0): the descriptor of pathUtf8's folder, reached by the
+  // caller; the layer makes every file of the recording in that very folder.
+  int startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8, RecordStop *refused = nullptr,
+                  int folderFd = -1);
   // The cause, file and words of the recording layer's note of a stop.
   static void readRecordStop(const OL_RECORD_STOP &layer, RecordStop *stop);
   // The manual recording's state as the recording layer sees it: 1 running,

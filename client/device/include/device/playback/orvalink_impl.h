@@ -67,7 +67,11 @@ class OrvalinkImpl {
   // layer's result, and *refused (when given) says why as the layer noted
   // it (its file could not be made: the name taken, err EEXIST, a folder
   // that takes no new file, a full disk), cause None when it noted nothing.
-  int startReplayRecord(PlayerDevicePtr dev, const char *folder, VideoManagement::RecordStop *refused = nullptr);
+  // folderFd (>= 0): the descriptor of the recording's folder, reached by
+  // the caller (folder then ends in '/', or names the file in it); the layer
+  // makes the file in that very folder.
+  int startReplayRecord(PlayerDevicePtr dev, const char *folder, VideoManagement::RecordStop *refused = nullptr,
+                        int folderFd = -1);
   int stopReplayRecord(PlayerDevicePtr dev);
   // The file of the entry's replay recording as the layer that made it
   // knows it (the running one's, or the last one's after its stop): false

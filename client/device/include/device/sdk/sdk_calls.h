@@ -30,6 +30,7 @@ struct OrvalinkCalls {
                        OL_RealDataCallBack cb, const OL_REALPLAY_PARAM *param, const char *reserved);
   int (*locStopRealPlay)(int streamHandle);
   int (*locStartRecord)(int streamHandle, const char *pathUtf8, int maxSeconds, int reserved);
+  int (*locStartRecordAt)(int streamHandle, int folderFd, const char *pathUtf8, int maxSeconds, int reserved);
   int (*locStopRecord)(int streamHandle);
   int (*locGetRecordStop)(int streamHandle, OL_RECORD_STOP *stop);
   int (*locGetRecordPart)(int streamHandle, int index, char *path, int size, int *state);
@@ -46,6 +47,8 @@ struct OrvalinkCalls {
   // Manual recording of a replay and record downloads of devices reached by address.
   int (*locStartReplayRecord)(int loginHandle, const char *folder);
   int (*locStartReplayRecordEx)(int replayHandle, const char *folder);
+  int (*locStartReplayRecordAt)(int loginHandle, int folderFd, const char *folder);
+  int (*locStartReplayRecordExAt)(int replayHandle, int folderFd, const char *folder);
   int (*locStopReplayRecord)(int loginHandle);
   int (*locStopReplayRecordEx)(int replayHandle);
   int (*locGetReplayRecordStop)(int replayHandle, OL_RECORD_STOP *stop);
@@ -71,6 +74,7 @@ struct OrvalinkCalls {
   int (*stopWatch)(const char *devId);
   int (*stopWatchStream)(const char *devId, int stream);
   int (*startRecord)(const char *devId, const char *pathUtf8, int reserved);
+  int (*startRecordAt)(const char *devId, int folderFd, const char *pathUtf8, int reserved);
   int (*stopRecord)(const char *devId);
   int (*getRecordStop)(const char *devId, OL_RECORD_STOP *stop);
   int (*getRecordFile)(const char *devId, OL_RECORD_FILE *file);
