@@ -9898,6 +9898,10 @@ get the device ID</source>
 <context>
     <name>RecordStopText</name>
     <message>
+        <source>its folder is a link or on another drive, not a folder of its own</source>
+        <translation>её папка — ссылка или находится на другом диске, а не собственная папка</translation>
+    </message>
+    <message>
         <source>the file could not be created (%1)</source>
         <translation>не удалось создать файл (%1)</translation>
     </message>
@@ -12344,10 +12348,6 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 <context>
     <name>VideoForm</name>
     <message>
-        <source>its folder is a link or on another drive, not a folder of its own</source>
-        <translation>её папка — ссылка или находится на другом диске, а не собственная папка</translation>
-    </message>
-    <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>не удалось записать поток (ошибка %1)</translation>
     </message>
@@ -12493,10 +12493,6 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 </context>
 <context>
     <name>VideoForm_D3D</name>
-    <message>
-        <source>its folder is a link or on another drive, not a folder of its own</source>
-        <translation>её папка — ссылка или находится на другом диске, а не собственная папка</translation>
-    </message>
     <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>не удалось записать поток (ошибка %1)</translation>

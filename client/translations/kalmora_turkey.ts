@@ -9898,6 +9898,10 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>RecordStopText</name>
     <message>
+        <source>its folder is a link or on another drive, not a folder of its own</source>
+        <translation>klasörü bir bağlantı ya da başka bir sürücüde, kendine ait bir klasör değil</translation>
+    </message>
+    <message>
         <source>the file could not be created (%1)</source>
         <translation>dosya oluşturulamadı (%1)</translation>
     </message>
@@ -12344,10 +12348,6 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
 <context>
     <name>VideoForm</name>
     <message>
-        <source>its folder is a link or on another drive, not a folder of its own</source>
-        <translation>klasörü bir bağlantı ya da başka bir sürücüde, kendine ait bir klasör değil</translation>
-    </message>
-    <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>akış kaydedilemedi (hata %1)</translation>
     </message>
@@ -12493,10 +12493,6 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
 </context>
 <context>
     <name>VideoForm_D3D</name>
-    <message>
-        <source>its folder is a link or on another drive, not a folder of its own</source>
-        <translation>klasörü bir bağlantı ya da başka bir sürücüde, kendine ait bir klasör değil</translation>
-    </message>
     <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>akış kaydedilemedi (hata %1)</translation>

@@ -9899,6 +9899,10 @@ get the device ID</source>
 <context>
     <name>RecordStopText</name>
     <message>
+        <source>its folder is a link or on another drive, not a folder of its own</source>
+        <translation>其文件夹是一个链接或位于另一个驱动器上，不是它自己的文件夹</translation>
+    </message>
+    <message>
         <source>the file could not be created (%1)</source>
         <translation>无法创建文件（%1）</translation>
     </message>
@@ -12345,10 +12349,6 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 <context>
     <name>VideoForm</name>
     <message>
-        <source>its folder is a link or on another drive, not a folder of its own</source>
-        <translation>其文件夹是一个链接或位于另一个驱动器上，不是它自己的文件夹</translation>
-    </message>
-    <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>无法录制该视频流（错误 %1）</translation>
     </message>
@@ -12494,10 +12494,6 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
 </context>
 <context>
     <name>VideoForm_D3D</name>
-    <message>
-        <source>its folder is a link or on another drive, not a folder of its own</source>
-        <translation>其文件夹是一个链接或位于另一个驱动器上，不是它自己的文件夹</translation>
-    </message>
     <message>
         <source>the stream could not be recorded (error %1)</source>
         <translation>无法录制该视频流（错误 %1）</translation>
