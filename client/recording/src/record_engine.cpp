@@ -2,12 +2,15 @@
 // file names, the folders and the day index, and the frame intake.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
 
 #include <climits>
 #include <cstring>
+
+#include <sys/stat.h>
 
 #include "core/device_registry.h"
 #include "core/local_clock.h"
@@ -318,11 +321,16 @@ int RecordEngine::getRecordFileName(int, char *name, int, ORV_DEV_INFO *dev) {
     std::memcpy(&audioWord, dev->stream[stream].mediaHeader + 34, sizeof audioWord);
   }
   const bool audio = audioWord != 0 && scheme.iRecordAudio != 0;
-  // A file of that name already there (a restart within the same second) is
-  // never overwritten: the next free second names the new one.
+  // A name where anything is (a restart within the same second, a link,
+  // dangling too) is never taken: the next free second names the new one;
+  // the writer's exclusive create in the folder decides.
   QTime start = t.time();
   QString base = recfolder::recordFileBaseName(start, audio, stream);
-  for (int i = 0; i < 60 && !folder.isEmpty() && QFileInfo::exists(folder + base + ".mp4"); ++i) {
+  const auto taken = [&folder](const QString &b) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder + b + QStringLiteral(".mp4")).constData(), &st) == 0;
+  };
+  for (int i = 0; i < 60 && !folder.isEmpty() && taken(base); ++i) {
     const QTime next = start.addSecs(1);
     if (next < start) break;  // not past midnight
     start = next;

@@ -235,8 +235,11 @@ TEST(RecordFolders, FileNameCallbackRefusalsAndClashes) {
   RecordEngineTestAccess::addJob(engine, cam, tmp.path() + "/", 0, "A");
   writeFile(tmp.path() + "/100000-vv-0.mp4", "x");
   writeFile(tmp.path() + "/100001-vv-0.mp4", "x");
+  // A link there, dangling too, takes its name as a file does.
+  ASSERT_TRUE(QFile::link(tmp.path() + "/nowhere.mp4", tmp.path() + "/100002-vv-0.mp4"));
   ASSERT_EQ(engine.getRecordFileName(0, name, 0, cam.get()), 0);
-  EXPECT_STREQ(name, "100002-vv-0");
+  EXPECT_STREQ(name, "100003-vv-0");
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/nowhere.mp4"));
 
   // From the start of the shutdown: -1.
   DeviceHost::instance().setExiting(true);
