@@ -944,20 +944,21 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
       break;
     }
     case 3002:
-      // A start the device refused has been told and stopped where it
-      // returned; its answer comes after, maybe after the next search or
-      // start, and must not stop that one.
-      if (dev->playState.load() == 0) replayStartFailure(dev, r);
-      break;
     case 3010: {
-      // The end of a replay is the layer's own word on that replay's stream,
-      // naming its handle: a 3010 the device sends on the login (an answer no
-      // request of ours asked for, or the answer to an NVR's restart) ends
-      // nothing, nor does the end of a replay stopped or started anew since.
+      // A replay's start answer and its end are the layer's own word on that
+      // replay's stream, naming its handle: one the device sends on the login
+      // (an answer no request of ours asked for, or the answer to an NVR's
+      // restart) stops nothing, nor does that of a replay stopped or started
+      // anew since.
       const qint64 own = ev->attributes.value(QLatin1String(QOrvalinkEvent::kOwnReplay)).toLongLong();
       PlayerDevicePtr entry = own != 0 ? OrvalinkImpl::getInstance()->deviceByStream(own) : nullptr;
       if (!entry || entry->replayHandle.load() != own) break;
-      if (r != 0)
+      if (code == 3002) {
+        // A start the device refused has been told and stopped where it
+        // returned; its answer comes after, maybe after the next search or
+        // start, and must not stop that one.
+        if (entry->playState.load() == 0) replayStartFailure(entry, r);
+      } else if (r != 0)
         onReplayStreamFailed(entry, r);
       else
         onReplayStreamEnded(entry);
@@ -1214,8 +1215,12 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
     }
     case 8227: {
       if (bytes.size() < 36) break;
+      // The answer of the entry's last start only: one of a start before it
+      // (refused and told where it returned, or of an entry since removed)
+      // stops nothing the user asked for since.
       PlayerDevicePtr d = Global::getInstance()->findDevice(idOf(bytes).toUtf8().constData(), true);
-      if (d) replayStartFailure(d, resultOf(bytes));
+      const quint64 own = ev->attributes.value(QLatin1String(QOrvalinkEvent::kOwnStart)).toULongLong();
+      if (d && own != 0 && d->cloudStartOrder.load() == own) replayStartFailure(d, resultOf(bytes));
       break;
     }
     case 1800: {

@@ -19,7 +19,11 @@
 #include <QMessageBox>
 #include <QStandardItem>
 
+#include <QPointer>
+
 #include <algorithm>
+#include <cstring>
+#include <set>
 
 #include "clienttesting/monitor_test_clock.h"
 #include "liveview/mouse_monitor.h"
@@ -189,6 +193,83 @@ TEST_F(RecordWndCloud, TheDayAnswerOfTheDayAskedBeforeIsNotTakenForTheDayAskedNo
   EXPECT_TRUE(wrong.empty()) << wrong;
   EXPECT_TRUE(told) << "hint '" << wnd->hintText().toStdString() << "'";
   wnd->hideHint();
+}
+
+// A cloud replay start's answer (8227) stops the replay it answers, told in
+// the Parts' words, only when it answers the entry's last start: one the
+// layer sends when no start of the entry is on its way (as the late answer
+// of a start refused before, coming after the next start or search began),
+// and one of another start, stop nothing. (Any 8227 refusal stopped the
+// replay and the searches of the entry that held its device ID: the late
+// answer of a camera's refused start stopped its next start's searches and
+// told it asleep since 1970.)
+namespace {
+// The cloud answers the page takes, by code, seen before the page handles
+// each (every earlier one has been handled by then).
+class SeenCloudAnswers : public QObject {
+ public:
+  explicit SeenCloudAnswers(QObject *page) : page_(page) { page->installEventFilter(this); }
+  ~SeenCloudAnswers() override {
+    if (page_) page_->removeEventFilter(this);
+  }
+  std::set<int> seen;
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *e) override {
+    auto *ev = watched == page_ ? dynamic_cast<QOrvalinkEvent *>(e) : nullptr;
+    if (ev && static_cast<int>(ev->type()) == QOrvalinkEvent::kCloudResponse) seen.insert(static_cast<int>(ev->param2));
+    return false;
+  }
+
+ private:
+  QPointer<QObject> page_;
+};
+
+QByteArray startAnswer(const char *id, int result) {
+  QByteArray p(36, '\0');
+  std::memcpy(p.data(), id, std::min<size_t>(std::strlen(id), 31));
+  std::memcpy(p.data() + 32, &result, 4);
+  return p;
+}
+}  // namespace
+
+TEST_F(RecordWndCloud, OnlyTheAnswerOfTheLastStartStopsTheReplay) {
+  g->addDevice(rec.get());
+  PlayerDevicePtr d = g->findDevice("1001");
+  ASSERT_TRUE(d);
+  d->isBinder = 1;
+  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000)) << power();
+  d->online = true;
+  wnd->clickDevice(d);
+  ASSERT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 30000))
+      << "state " << d->playState.load() << ", hint '" << wnd->hintText().toStdString() << "'";
+  const quint64 start = d->cloudStartOrder.load();
+  ASSERT_NE(start, 0u);
+
+  SeenCloudAnswers answers(wnd.get());
+  // As the layer sends it with no start on its way: a refusal it names no start of.
+  const QByteArray late = startAnswer("1001", -12);
+  ASSERT_EQ(pbtest::routeCloudAux(8227, late.constData(), late.size()), 0);
+  // The answer of another start than the entry's last.
+  const QByteArray other = startAnswer("1001", -8);
+  g->postCloudResponse(8227, other.constData(), other.size(), start + 1);
+  // An answer no page reads, behind them.
+  const QByteArray mark = startAnswer("1001", 0);
+  ASSERT_EQ(pbtest::routeCloudAux(7777, mark.constData(), mark.size()), 0);
+  ASSERT_TRUE(waitUntil([&] { return answers.seen.count(7777) != 0; }, 10000)) << answers.seen.size() << " seen";
+  EXPECT_EQ(d->playState.load(), 0);
+  EXPECT_TRUE(d->isReplay.load());
+  EXPECT_EQ(wnd->viewDevice(0).get(), d.get());
+  EXPECT_EQ(wnd->hintText().toStdString(), "");
+
+  // The answer of its last start stops it and says why.
+  const QByteArray own = startAnswer("1001", -14);
+  g->postCloudResponse(8227, own.constData(), own.size(), start);
+  ASSERT_TRUE(waitUntil([&] { return !wnd->hintText().isEmpty(); }, 10000)) << "nothing told";
+  EXPECT_EQ(wnd->hintText().toStdString(), "The maximum number of connections has been reached");
+  EXPECT_NE(d->playState.load(), 0);
+  EXPECT_EQ(wnd->viewDevice(0), nullptr);
 }
 
 // The cloud NVR of the account ("Yard NVR", four channels) as the cloud list

@@ -743,10 +743,12 @@ INSTANTIATE_TEST_SUITE_P(Statuses, RecordWndFailingReplay,
                                            FailingReplay{-8, "The device support simultaneous playback channels "
                                                              "number is full"}));
 
-// A 3010 the device sends on its login that no request of ours asked for
-// (a failure, or a plain end) while a channel replays: the replay goes on,
-// its stream the one it had. (The page took any 3010 for the layer's end of
-// a replay and started it again, or ended it at the end of the day.)
+// A replay's start answer (3002) or end (3010) the device sends on its login
+// that no request of ours asked for (a failure, or a plain end) while a
+// channel replays: the replay goes on, its stream the one it had. (The page
+// took any 3010 for the layer's end of a replay and started it again, or
+// ended it at the end of the day; any failed 3002 stopped the replay and told
+// "Replay failed, unknown reasons".)
 namespace {
 // The device responses the page takes, by code and login, seen before the
 // page handles each (every earlier one has been handled by then).
@@ -771,9 +773,15 @@ class SeenAnswers : public QObject {
 };
 }  // namespace
 
-class RecordWndUnaskedReplayEnd : public RecordWndDevsim, public ::testing::WithParamInterface<int> {};
+struct UnaskedReplayAnswer {
+  int code;
+  int status;  // as the device sends it (one byte): 255 is -1, 248 is -8
+};
 
-TEST_P(RecordWndUnaskedReplayEnd, EndsNoReplay) {
+class RecordWndUnaskedReplayAnswer : public RecordWndDevsim,
+                                     public ::testing::WithParamInterface<UnaskedReplayAnswer> {};
+
+TEST_P(RecordWndUnaskedReplayAnswer, EndsNoReplay) {
   addNvr();
   PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
   ASSERT_TRUE(ch);
@@ -781,8 +789,8 @@ TEST_P(RecordWndUnaskedReplayEnd, EndsNoReplay) {
   const int handle = ch->replayHandle.load();
   const long long opened = sim.stat("NVR1", "streams_opened");
   SeenAnswers answers(wnd.get());
-  // Status as the device sends it (one byte): 255 is -1.
-  ASSERT_EQ(sim.control("answer-flood NVR1 3010 5 " + std::to_string(GetParam()) +
+  ASSERT_EQ(sim.control("answer-flood NVR1 " + std::to_string(GetParam().code) + " 5 " +
+                        std::to_string(GetParam().status) +
                         " <RESPONSE_PARAM Result=\"0\" ChannelId=\"1\"/>"),
             "{\"ok\":true,\"sent\":5}");
   ASSERT_EQ(sim.control("answer-flood NVR1 7777 1 0 <RESPONSE_PARAM/>"), "{\"ok\":true,\"sent\":1}");
@@ -805,7 +813,9 @@ TEST_P(RecordWndUnaskedReplayEnd, EndsNoReplay) {
       << "the play time stayed at " << at << " (now " << ch->getPlayTime() << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, RecordWndUnaskedReplayEnd, ::testing::Values(255, 0));
+INSTANTIATE_TEST_SUITE_P(Answers, RecordWndUnaskedReplayAnswer,
+                         ::testing::Values(UnaskedReplayAnswer{3010, 255}, UnaskedReplayAnswer{3010, 0},
+                                           UnaskedReplayAnswer{3002, 255}, UnaskedReplayAnswer{3002, 248}));
 
 // Download's range is pre-filled from the recordings where the view plays,
 // and that first try downloads; a range in a gap of the day (devsim records

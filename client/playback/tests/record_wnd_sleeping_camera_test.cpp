@@ -119,7 +119,8 @@ TEST_F(RecordWndSleepingCamera, ItsSearchesAndItsDownloadWaitForItsWake) {
       30000);
   EXPECT_EQ(told.join(" | ").toStdString(), "") << "told after " << since.elapsed() << " ms";
   ASSERT_TRUE(played) << "the day did not play; camera " << power() << ", calendar month '" << calendar()->month()
-                      << "'";
+                      << "', state " << cam->playState.load() << ", picture shown " << cam->pictureShown.load()
+                      << ", view " << cam->viewIndex.load() << ", hint '" << wnd->hintText().toStdString() << "'";
   EXPECT_TRUE(calendar()->isMarked(today));
   EXPECT_GE(since.elapsed(), 3000) << "played before the camera could have woken";
 

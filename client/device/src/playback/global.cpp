@@ -729,8 +729,8 @@ void Global::postDeviceEvent(int loginHandle, int eventCode, const char *text) {
 void Global::postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId, int replay) {
   m_task1->postDeviceResponse(loginHandle, packedCode, xml, requestId, replay);
 }
-void Global::postCloudResponse(int responseType, const void *record, int length) {
-  m_task1->postCloudResponse(responseType, record, length);
+void Global::postCloudResponse(int responseType, const void *record, int length, quint64 ownStart) {
+  m_task1->postCloudResponse(responseType, record, length, ownStart);
 }
 void Global::postDevicePlaybackRequest(int kind, int, int param2, int param3) {
   m_task1->postPlaybackRequest(kind, nullptr, param2, param3, nullptr);

@@ -268,7 +268,21 @@ int OrvalinkImpl::startReplay(PlayerDevicePtr dev, const char *time) {
     // The media record (8218) may arrive before the start returns: the entry
     // counts as replaying from before the call, or that record is dropped.
     const bool was = dev->isReplay.exchange(true);
+    // The layer's answer to this start (8227) comes while the start is on
+    // its way, and is named this start's; one that comes after it names none.
+    quint64 order;
+    {
+      QMutexLocker l(&mutex);
+      order = ++cloudStartOrders;
+      cloudStartsOnTheWay[dev->id] = order;
+    }
+    dev->cloudStartOrder.store(order);
     r = ol().startReplay(dev->id.c_str(), time, flags, 1);
+    {
+      QMutexLocker l(&mutex);
+      auto it = cloudStartsOnTheWay.find(dev->id);
+      if (it != cloudStartsOnTheWay.end() && it->second == order) cloudStartsOnTheWay.erase(it);
+    }
     if (r == 0)
       dev->replayHandle.store(0);
     else
@@ -1009,7 +1023,15 @@ int OrvalinkImpl::onDeviceStatus(int loginHandle, int packedCode, const char *te
 int OrvalinkImpl::onAuxResponse(int type, const char *data, int length) {
   if (moduleExiting()) return 0;
   if (type == 8218) return ReplayData_CB_Cloud(type, data, length);
-  Global::getInstance()->postCloudResponse(type, data, length);
+  quint64 ownStart = 0;
+  if (type == 8227 && data && length >= 32) {
+    const std::string id(data, strnlen(data, 32));
+    auto self = getInstance();
+    QMutexLocker l(&self->mutex);
+    auto it = self->cloudStartsOnTheWay.find(id);
+    if (it != self->cloudStartsOnTheWay.end()) ownStart = it->second;
+  }
+  Global::getInstance()->postCloudResponse(type, data, length, ownStart);
   return 0;
 }
 

@@ -206,7 +206,7 @@ int OrvalinkTask::postPlaybackRequest(int kind, const char *devId, int param2, i
   return 0;
 }
 
-int OrvalinkTask::postCloudResponse(int responseType, const void *record, int length) {
+int OrvalinkTask::postCloudResponse(int responseType, const void *record, int length, quint64 ownStart) {
   if (stopped() || !record || length <= 0) return 0;
   const char *r = static_cast<const char *>(record);
   auto *e = new QOrvalinkEvent(QOrvalinkEvent::kCloudResponse);
@@ -230,6 +230,7 @@ int OrvalinkTask::postCloudResponse(int responseType, const void *record, int le
   } else {
     e->data1 = QByteArray(r, length);
   }
+  if (ownStart != 0) e->attributes.insert(QLatin1String(QOrvalinkEvent::kOwnStart), ownStart);
   QCoreApplication::postEvent(this, e);
   return 0;
 }

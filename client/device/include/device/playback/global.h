@@ -140,7 +140,7 @@ class Global {
   // replay: the replay handle the layer names as the one whose start or end
   // it tells (OL_Loc_MessageReplay); 0 for an answer the device sent.
   void postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId = 0, int replay = 0);
-  void postCloudResponse(int responseType, const void *record, int length);
+  void postCloudResponse(int responseType, const void *record, int length, quint64 ownStart = 0);
   void postDevicePlaybackRequest(int kind, int devId, int param2, int param3);
   void postLocalPlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text);
 

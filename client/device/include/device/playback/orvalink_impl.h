@@ -191,6 +191,10 @@ class OrvalinkImpl {
   std::map<qint64, PlayerDevicePtr> streamDevices;
   std::map<qint64, ReplayKey> replayKeys;  // the registered device replays' keys, guarded by mutex
   std::set<qint64> streamsLetGo;  // guarded by mutex
+  // The cloud replay starts on their way (device ID to the start's order),
+  // and the last order given; guarded by mutex.
+  std::map<std::string, quint64> cloudStartsOnTheWay;
+  quint64 cloudStartOrders = 0;
   QMutex loginMutex;
   std::map<qint64, PlayerDevicePtr> loginDevices;
 };

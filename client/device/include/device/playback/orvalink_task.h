@@ -42,6 +42,10 @@ class QOrvalinkEvent : public QEvent {
   // A device response's attribute: the replay handle of the replay whose
   // start or end the layer itself tells (absent for a device's own answer).
   static constexpr char kOwnReplay[] = "ownReplay";
+  // A cloud replay start's answer (8227): the order of the start it answers
+  // (PlayerDevice::cloudStartOrder), given while that start was on its way;
+  // absent for one no start of ours was on its way for.
+  static constexpr char kOwnStart[] = "ownStart";
 
   explicit QOrvalinkEvent(int type) : QEvent(static_cast<QEvent::Type>(type)) {}
   // A full copy of another event with the same type.
@@ -85,7 +89,8 @@ class OrvalinkTask : public QObject {
   // answer the device sent) as its attribute kOwnReplay.
   int postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId = 0, int replay = 0);
   int postPlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text);
-  int postCloudResponse(int responseType, const void *record, int length);
+  // ownStart: the cloud replay start the answer belongs to (kOwnStart), 0 for none.
+  int postCloudResponse(int responseType, const void *record, int length, quint64 ownStart = 0);
 
   void setReceiver(QObject *receiver) { m_receiver.store(receiver); }
   QObject *receiver() const { return m_receiver.load(); }

@@ -273,6 +273,9 @@ class PlayerDevice : public QThread,
   std::atomic<qint64> livePort{-1};
   std::atomic<qint64> replayPort{-1};
   std::atomic<int> replayHandle{0};
+  // The order of the entry's last cloud replay start (0: none), which the
+  // layer's answer to that start names (QOrvalinkEvent::kOwnStart).
+  std::atomic<quint64> cloudStartOrder{0};
   std::atomic<int> playState{-1};
   std::atomic<int> speed{0};
   std::atomic<int> fastFrame{0};
