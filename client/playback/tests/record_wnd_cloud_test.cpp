@@ -5,6 +5,7 @@
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "device_test_support.h"
 #include "download_files.h"
+#include "page_answers.h"
 #include "record_wnd_cloud_fixture.h"
 #include "zone_scope.h"
 #include "devicelist/device_tree.h"
@@ -18,8 +19,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QStandardItem>
-
-#include <QPointer>
 
 #include <algorithm>
 #include <cstring>
@@ -195,8 +194,8 @@ TEST_F(RecordWndCloud, TheDayAnswerOfTheDayAskedBeforeIsNotTakenForTheDayAskedNo
   wnd->hideHint();
 }
 
-// A cloud replay start's answer (8227) stops the replay it answers, told in
-// the Parts' words, only when it answers the entry's last start: one the
+// A cloud replay start's answer (8227) stops the replay it answers, saying
+// why, only when it answers the entry's last start: one the
 // layer sends when no start of the entry is on its way (as the late answer
 // of a start refused before, coming after the next start or search began),
 // and one of another start, stop nothing. (Any 8227 refusal stopped the
@@ -204,27 +203,6 @@ TEST_F(RecordWndCloud, TheDayAnswerOfTheDayAskedBeforeIsNotTakenForTheDayAskedNo
 // answer of a camera's refused start stopped its next start's searches and
 // told it asleep since 1970.)
 namespace {
-// The cloud answers the page takes, by code, seen before the page handles
-// each (every earlier one has been handled by then).
-class SeenCloudAnswers : public QObject {
- public:
-  explicit SeenCloudAnswers(QObject *page) : page_(page) { page->installEventFilter(this); }
-  ~SeenCloudAnswers() override {
-    if (page_) page_->removeEventFilter(this);
-  }
-  std::set<int> seen;
-
- protected:
-  bool eventFilter(QObject *watched, QEvent *e) override {
-    auto *ev = watched == page_ ? dynamic_cast<QOrvalinkEvent *>(e) : nullptr;
-    if (ev && static_cast<int>(ev->type()) == QOrvalinkEvent::kCloudResponse) seen.insert(static_cast<int>(ev->param2));
-    return false;
-  }
-
- private:
-  QPointer<QObject> page_;
-};
-
 QByteArray startAnswer(const char *id, int result) {
   QByteArray p(36, '\0');
   std::memcpy(p.data(), id, std::min<size_t>(std::strlen(id), 31));
@@ -247,7 +225,14 @@ TEST_F(RecordWndCloud, OnlyTheAnswerOfTheLastStartStopsTheReplay) {
   const quint64 start = d->cloudStartOrder.load();
   ASSERT_NE(start, 0u);
 
-  SeenCloudAnswers answers(wnd.get());
+  // The cloud answers the page takes, by code, each seen as the page is about
+  // to take it (every earlier one has been handled by then).
+  std::set<int> seen;
+  pbtest::PageAnswers answers(wnd.get());
+  answers.hook = [&seen](QOrvalinkEvent *ev) {
+    if (static_cast<int>(ev->type()) == QOrvalinkEvent::kCloudResponse) seen.insert(static_cast<int>(ev->param2));
+    return false;
+  };
   // As the layer sends it with no start on its way: a refusal it names no start of.
   const QByteArray late = startAnswer("1001", -12);
   ASSERT_EQ(pbtest::routeCloudAux(8227, late.constData(), late.size()), 0);
@@ -257,7 +242,7 @@ TEST_F(RecordWndCloud, OnlyTheAnswerOfTheLastStartStopsTheReplay) {
   // An answer no page reads, behind them.
   const QByteArray mark = startAnswer("1001", 0);
   ASSERT_EQ(pbtest::routeCloudAux(7777, mark.constData(), mark.size()), 0);
-  ASSERT_TRUE(waitUntil([&] { return answers.seen.count(7777) != 0; }, 10000)) << answers.seen.size() << " seen";
+  ASSERT_TRUE(waitUntil([&] { return seen.count(7777) != 0; }, 10000)) << seen.size() << " answers seen";
   EXPECT_EQ(d->playState.load(), 0);
   EXPECT_TRUE(d->isReplay.load());
   EXPECT_EQ(wnd->viewDevice(0).get(), d.get());

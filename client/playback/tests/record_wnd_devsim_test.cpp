@@ -37,6 +37,7 @@
 
 #include "media.h"  // devsim's pictures (tools/devsim)
 #include "download_files.h"
+#include "page_answers.h"
 #include "quillmp4/mp4_reader.h"
 #include "testenv/file_size_limit.h"
 #include "testenv/other_digits.h"
@@ -749,29 +750,6 @@ INSTANTIATE_TEST_SUITE_P(Statuses, RecordWndFailingReplay,
 // took any 3010 for the layer's end of a replay and started it again, or
 // ended it at the end of the day; any failed 3002 stopped the replay and told
 // "Replay failed, unknown reasons".)
-namespace {
-// The device responses the page takes, by code and login, seen before the
-// page handles each (every earlier one has been handled by then).
-class SeenAnswers : public QObject {
- public:
-  explicit SeenAnswers(QObject *page) : page_(page) { page->installEventFilter(this); }
-  ~SeenAnswers() override {
-    if (page_) page_->removeEventFilter(this);
-  }
-  std::set<std::pair<int, long long>> seen;
-
- protected:
-  bool eventFilter(QObject *watched, QEvent *e) override {
-    auto *ev = watched == page_ ? dynamic_cast<QOrvalinkEvent *>(e) : nullptr;
-    if (ev && static_cast<int>(ev->type()) == QOrvalinkEvent::kDeviceResponse)
-      seen.insert({OL_CODE_OF(static_cast<int>(ev->param2)), static_cast<long long>(ev->param1)});
-    return false;
-  }
-
- private:
-  QPointer<QObject> page_;
-};
-}  // namespace
 
 struct UnaskedReplayAnswer {
   int code;
@@ -788,19 +766,27 @@ TEST_P(RecordWndUnaskedReplayAnswer, EndsNoReplay) {
   ASSERT_TRUE(clickAndPlay(ch));
   const int handle = ch->replayHandle.load();
   const long long opened = sim.stat("NVR1", "streams_opened");
-  SeenAnswers answers(wnd.get());
+  // The device responses the page takes, by code and login, each seen as
+  // the page is about to take it (every earlier one has been handled by then).
+  std::set<std::pair<int, long long>> seen;
+  pbtest::PageAnswers answers(wnd.get());
+  answers.hook = [&seen](QOrvalinkEvent *ev) {
+    if (static_cast<int>(ev->type()) == QOrvalinkEvent::kDeviceResponse)
+      seen.insert({OL_CODE_OF(static_cast<int>(ev->param2)), static_cast<long long>(ev->param1)});
+    return false;
+  };
   ASSERT_EQ(sim.control("answer-flood NVR1 " + std::to_string(GetParam().code) + " 5 " +
                         std::to_string(GetParam().status) +
                         " <RESPONSE_PARAM Result=\"0\" ChannelId=\"1\"/>"),
             "{\"ok\":true,\"sent\":5}");
   ASSERT_EQ(sim.control("answer-flood NVR1 7777 1 0 <RESPONSE_PARAM/>"), "{\"ok\":true,\"sent\":1}");
   const auto markSeen = [&] {
-    for (const auto &a : answers.seen)
+    for (const auto &a : seen)
       if (a.first == 7777 && OrvalinkImpl::getInstance()->getDeviceByLoginHandle(static_cast<int>(a.second)))
         return true;
     return false;
   };
-  ASSERT_TRUE(waitUntil(markSeen, 20000)) << "the answer behind them never reached the page (" << answers.seen.size()
+  ASSERT_TRUE(waitUntil(markSeen, 20000)) << "the answer behind them never reached the page (" << seen.size()
                                           << " answers seen)";
   EXPECT_TRUE(ch->isReplay.load());
   EXPECT_EQ(ch->playState.load(), 0);

@@ -45,6 +45,7 @@
 
 #include "media.h"  // devsim's pictures (tools/devsim)
 #include "download_files.h"
+#include "page_answers.h"
 #include "quillmp4/mp4_reader.h"
 #include "testenv/file_size_limit.h"
 #include "testenv/other_drive.h"
@@ -62,6 +63,7 @@
 
 using namespace rwtest;
 using namespace downloadfiles;
+using pbtest::PageAnswers;
 using recordwnd::safeFolderName;
 
 // ---------------------------------------------------------------------------
@@ -905,34 +907,6 @@ TEST_F(RecordWndDevsimDownload, AStoppedDownloadsFileIsNamedIncompleteAndThePane
 }
 
 namespace {
-
-// The layer's answers to the page, each as the page is about to take it: a
-// hook may act first, hand it on itself (deliver), or keep it (true).
-class PageAnswers : public QObject {
- public:
-  explicit PageAnswers(QObject *page) : page_(page) { page->installEventFilter(this); }
-  ~PageAnswers() override {
-    if (page_) page_->removeEventFilter(this);
-  }
-  std::function<bool(QOrvalinkEvent *)> hook;
-  // The answer taken by the page now, past the hook.
-  void deliver(QEvent *e) {
-    passing_ = true;
-    QCoreApplication::sendEvent(page_, e);
-    passing_ = false;
-  }
-
- protected:
-  bool eventFilter(QObject *watched, QEvent *e) override {
-    if (passing_ || watched != page_ || !hook) return false;
-    auto *ev = dynamic_cast<QOrvalinkEvent *>(e);
-    return ev && hook(ev);
-  }
-
- private:
-  QPointer<QObject> page_;
-  bool passing_ = false;
-};
 
 // An answer of a download: its progress (and end) report, its complete end
 // or its status.
