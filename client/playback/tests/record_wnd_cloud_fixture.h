@@ -79,6 +79,23 @@ class RecordWndCloud : public cloudtest::CloudFixture {
     return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + key.size());
   }
   QString progress() const { return wnd->downloadProgressLabel()->text(); }
+  // The account's camera in the page's list, woken, the cloud calling it online.
+  PlayerDevicePtr awakeCamera() {
+    g->addDevice(rec.get());
+    PlayerDevicePtr d = g->findDevice("1001");
+    if (!d) {
+      ADD_FAILURE() << "the camera is not in the page's list";
+      return nullptr;
+    }
+    d->isBinder = 1;
+    if (sim.control("wake BAT1").find("\"ok\":true") == std::string::npos ||
+        !waitUntil([&] { return power() == "awake"; }, 10000)) {
+      ADD_FAILURE() << "the camera did not wake: " << power();
+      return nullptr;
+    }
+    d->online = true;
+    return d;
+  }
   std::string power() {
     const std::string s = sim.control("power BAT1");
     return orvalink::wire::Json::parse(s.data(), s.size()).getString("state");

@@ -165,13 +165,8 @@ INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndCloudIdle, ::testing::Values(1, 2
 // (no recording of it is listed or replayed as yesterday's), and yesterday's
 // own answer says there is none.
 TEST_F(RecordWndCloud, TheDayAnswerOfTheDayAskedBeforeIsNotTakenForTheDayAskedNow) {
-  g->addDevice(rec.get());
-  PlayerDevicePtr d = g->findDevice("1001");
+  PlayerDevicePtr d = awakeCamera();
   ASSERT_TRUE(d);
-  d->isBinder = 1;
-  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
-  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
-  d->online = true;
   ASSERT_FALSE(isLowPowerPlayerDevice(d) && !d->online);
   ASSERT_NE(sim.control("delay BAT1 1500").find("\"ok\":true"), std::string::npos);
   wnd->clickDevice(d);
@@ -212,13 +207,8 @@ QByteArray startAnswer(const char *id, int result) {
 }  // namespace
 
 TEST_F(RecordWndCloud, OnlyTheAnswerOfTheLastStartStopsTheReplay) {
-  g->addDevice(rec.get());
-  PlayerDevicePtr d = g->findDevice("1001");
+  PlayerDevicePtr d = awakeCamera();
   ASSERT_TRUE(d);
-  d->isBinder = 1;
-  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
-  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000)) << power();
-  d->online = true;
   wnd->clickDevice(d);
   ASSERT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 30000))
       << "state " << d->playState.load() << ", hint '" << wnd->hintText().toStdString() << "'";
@@ -332,13 +322,8 @@ TEST_F(RecordWndCloud, TheCloudNvrsChannelsStandUnderIt) {
 // ("Download success!") at a path with nothing at it.
 TEST_F(RecordWndCloud, ADownloadWhoseFolderIsMovedFailsAndSaysWhereItsFileIs) {
   wnd->setConfirmHandler([](const QString &) { return true; });
-  g->addDevice(rec.get());
-  PlayerDevicePtr d = g->findDevice("1001");
+  PlayerDevicePtr d = awakeCamera();
   ASSERT_TRUE(d);
-  d->isBinder = 1;
-  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
-  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
-  d->online = true;
   wnd->clickDevice(d);
   ASSERT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 20000));
   ASSERT_NE(sim.control("download-rate BAT1 1").find("\"ok\":true"), std::string::npos);
@@ -721,13 +706,8 @@ TEST_F(RecordWndCloudDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatD
   wnd->setConfirmHandler([](const QString &) { return true; });
   wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
   wnd->timing().maxStallRestarts = 1;  // given up at the first restart that gets no further
-  g->addDevice(rec.get());
-  PlayerDevicePtr d = g->findDevice("1001");
+  PlayerDevicePtr d = awakeCamera();
   ASSERT_TRUE(d);
-  d->isBinder = 1;
-  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
-  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
-  d->online = true;
   d->setCapabilityText("iot_support_replay_down");  // the cloud says it downloads
   ASSERT_EQ(sim.control("download-no-end BAT1 1"), "{\"ok\":true}");
   wnd->clickDevice(d);
