@@ -61,6 +61,15 @@ TEST(ClipvaneEndToEnd, OpensACardPreviewsAndExports) {
   const QString card = home.path() + "/card";
   cvtest::makeCard(card, cardPlan);
 
+  // What the test hands the window is taken back at its end, however it ends
+  // (a later case of this program gets none of it).
+  struct Hooks {
+    ~Hooks() {
+      Clipvane::MessageHook = nullptr;
+      Clipvane::VolumeSource = nullptr;
+      Clipvane::SetAutoLoadPendingForTest(false);
+    }
+  } hooks;
   std::vector<QString> messages;
   Clipvane::MessageHook = [&](int, const QString&, const QString& text) {
     messages.push_back(text);
@@ -73,10 +82,15 @@ TEST(ClipvaneEndToEnd, OpensACardPreviewsAndExports) {
     v.fileSystemType = "vfat";
     return QList<VolumeEntry>{v};
   };
+  // The window loads the card it finds, as at a start (a case before it in
+  // this program may have had its window find one already).
+  Clipvane::SetAutoLoadPendingForTest(true);
   Clipvane w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  ASSERT_TRUE(waitUntil([&] { return !w.m_dataPath.isEmpty(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return !w.m_dataPath.isEmpty(); }, 20000))
+      << "no card loaded; the window says '" << w.m_ui.m_lb_tips->text().toStdString() << "', devices listed "
+      << w.m_ui.comboBox_Device->count();
   EXPECT_EQ(w.m_ui.comboBox_Device->currentText(), card);
   EXPECT_TRUE(w.m_ui.m_calendar->HasRecordDot(day));
   EXPECT_TRUE(w.m_ui.m_calendar->HasRecordDot(day.addDays(-7)));
@@ -128,6 +142,4 @@ TEST(ClipvaneEndToEnd, OpensACardPreviewsAndExports) {
     EXPECT_TRUE(video && audio);
   }
   w.m_videoWnd->StopPlay();
-  Clipvane::MessageHook = nullptr;
-  Clipvane::VolumeSource = nullptr;
 }
