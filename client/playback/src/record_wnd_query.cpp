@@ -190,12 +190,13 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   setDeviceLabel(dev);
   m_cbxSource->setCurrentIndex(0);
   for (QComboBox *c : {m_cbxRecordType, m_cbxMediaType, m_cbxStream}) c->setEnabled(false);
+  // Already playing in its view: nothing to start (a stopped replay's last
+  // picture does not count). Its download controls are its own already, and
+  // so are the calendar's marks (turning the controls off clears them).
+  if (dev == m_curDevice && dev->playState.load() == 0 && dev->pictureShown.load()) return;
   // A device chosen here is the one Start Download acts on: its right is
   // checked now, also when no view can take it below.
   showDownloadControlsFor(dev);
-  // Already playing in its view: nothing to start (a stopped replay's last
-  // picture does not count).
-  if (dev == m_curDevice && dev->playState.load() == 0 && dev->pictureShown.load()) return;
   const int own = dev->viewIndex.load();
   // A view that shows why the device could not play (asleep, away) keeps
   // it; chosen again once it can play, its day is opened there.
@@ -589,7 +590,12 @@ void RecordWnd::searchDeadline(const QString &id, quint64 order) {
     return;
   }
   // A battery camera being woken has until its wake's end.
+  const bool waking = m_cameraWakes.count(d->id) != 0;
   if (deadlineWaitsForWake(d, [this, id, order] { searchDeadline(id, order); })) return;
+  // One that was not being woken and did not answer may have fallen asleep
+  // since it last answered (let go after its replay, its login still up):
+  // woken and asked again, as a search refused for want of an answer is.
+  if (!waking && searchDayWhenAwake(d, OL_ERR_TIMEOUT)) return;
   searchFailed(d);
 }
 

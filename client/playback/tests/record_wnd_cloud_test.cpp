@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardItem>
 
 #include <algorithm>
@@ -245,6 +246,29 @@ TEST_F(RecordWndCloud, OnlyTheAnswerOfTheLastStartStopsTheReplay) {
   EXPECT_EQ(wnd->hintText().toStdString(), "The maximum number of connections has been reached");
   EXPECT_NE(d->playState.load(), 0);
   EXPECT_EQ(wnd->viewDevice(0), nullptr);
+}
+
+// A camera that offers no download, chosen again while its day plays: the
+// calendar keeps the marks of its month. (Choosing it again turned the
+// download controls off once more, which cleared the marks, and nothing
+// brought them back.)
+TEST_F(RecordWndCloud, ChosenAgainWhileItPlaysItsCalendarKeepsItsMarks) {
+  PlayerDevicePtr d = awakeCamera();
+  ASSERT_TRUE(d);
+  wnd->clickDevice(d);
+  MyCalendar *calendar = wnd->findChild<MyCalendar *>();
+  ASSERT_TRUE(calendar);
+  ASSERT_TRUE(waitUntil(
+      [&] { return d->playState.load() == 0 && d->pictureShown.load() && calendar->isMarked(calendar->selectedDate()); },
+      30000))
+      << "state " << d->playState.load() << ", month '" << calendar->month() << "', hint '"
+      << wnd->hintText().toStdString() << "'";
+  QPushButton *download = wnd->findChild<QPushButton *>("btn_Start_Download");
+  ASSERT_TRUE(download);
+  ASSERT_FALSE(download->isEnabled()) << "the camera offers a download";
+  wnd->clickDevice(d);
+  EXPECT_TRUE(calendar->isMarked(calendar->selectedDate()));
+  EXPECT_EQ(d->playState.load(), 0);
 }
 
 // The cloud NVR of the account ("Yard NVR", four channels) as the cloud list

@@ -214,3 +214,23 @@ TEST_F(RecordWndSleepingCamera, ACameraThatDoesNotWakeForItsReplayIsToldAsleep) 
   EXPECT_EQ(wnd->viewDevice(index), nullptr);
   EXPECT_EQ(cam->playState.load(), 7);
 }
+
+// Played, stopped and let go, it falls asleep while the cloud still calls it
+// online; chosen again, it is woken and its day plays, nothing told meanwhile.
+TEST_F(RecordWndSleepingCamera, ChosenAgainAfterItWasLetGoItIsWokenAndPlays) {
+  ASSERT_TRUE(playTheDay());
+  wnd->timing().releaseDelayMs = 100;
+  wnd->onBtnStopClicked();
+  ASSERT_TRUE(waitUntil([&] { return power() == "asleep"; }, 10000)) << "not let go: " << power();
+  wnd->clickDevice(cam);
+  QStringList told;
+  const bool played = waitUntil(
+      [&] {
+        if (told.isEmpty()) told = boxesShown();
+        return dayPlays();
+      },
+      30000);
+  EXPECT_EQ(told.join(" | ").toStdString(), "");
+  EXPECT_TRUE(played) << "the day did not play; camera " << power() << ", state " << cam->playState.load()
+                      << ", hint '" << wnd->hintText().toStdString() << "'";
+}
