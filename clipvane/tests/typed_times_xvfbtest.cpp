@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,14 +155,16 @@ TEST_F(TypedTimes, TheWidgetsFollowAChangeOfLanguageChild) {
   EXPECT_EQ(month->text(), "December");
   const struct {
     int language;
-    const char* month;
+    QLocale names;  // the month names of the language
     const char* keys;
     QTime typed;
-  } cases[] = {{0, "十二月", "083000", QTime(8, 30)}, {1, "December", "174512", QTime(17, 45, 12)}};
+  } cases[] = {{0, QLocale(QLocale::Chinese, QLocale::China), "083000", QTime(8, 30)},
+               {1, QLocale(QLocale::English, QLocale::UnitedStates), "174512", QTime(17, 45, 12)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     w.OnLanguageChange(c.language);
-    EXPECT_EQ(month->text(), QString::fromUtf8(c.month));
+    // The month the calendar shows (the change turns it to today's), named in the language.
+    EXPECT_EQ(month->text(), c.names.standaloneMonthName(w.m_ui.m_calendar->monthShown()));
     const QDate day = w.m_ui.m_dt_StartTime->date();
     w.m_ui.m_dt_StartTime->setTime(QTime(0, 0));
     typeTime(w.m_ui.m_dt_StartTime, c.keys);

@@ -21,7 +21,7 @@ class LocalSearch : public RecordTree {};
 TEST_F(LocalSearch, DayAndMonthOverTwoRootsWithTypesAndMarks) {
   PlayerDevicePtr cam = addCamera("CAMS", 9201);
   ASSERT_TRUE(cam);
-  const QDate day = today.day() > 1 ? today.addDays(-1) : today;  // a day of this month
+  const QDate day = today.day() > 1 ? today.addDays(-1) : today.addDays(1);  // another day of this month
   ASSERT_FALSE(addRecording(cam, 'C', day, QTime(8, 30, 15), 50, true, 0, 'A').isEmpty());
   ASSERT_FALSE(addRecording(cam, 'D', day, QTime(10, 15, 0), 50, false, 1, 0).isEmpty());  // no index: 'C'
   ASSERT_FALSE(addRecording(cam, 'D', today, QTime(1, 0, 0), 5).isEmpty());
