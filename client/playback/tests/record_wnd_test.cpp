@@ -386,6 +386,24 @@ TEST_F(RecordWndEntries, ADeletedDevicesSearchesAndSelectionAreDroppedAndNotInhe
   EXPECT_TRUE(wnd->currentDeviceId().empty());
 }
 
+// The day shown is the 1st of its month: the month's search, asked as the
+// choice of its view asks it, leaves that day's recordings listed, and a
+// seek in them moves the replay. (They were emptied at every month search,
+// and the seek found none and stopped the replay.)
+TEST_F(RecordWndEntries, TheFirstOfAMonthKeepsItsRecordingsWhenItsMonthIsSearched) {
+  PlayerDevicePtr d = addEntry("CAMF", 0);
+  const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+  giveDay(d, first);
+  d->viewIndex.store(0);
+  wnd->bindViewDevice(0, d);
+  wnd->selectView(0);
+  EXPECT_EQ(d->getDayRecords().size(), 2u);
+  d->playState.store(0);
+  wnd->onTimeLineRecordSelected(nullptr, -1, QDateTime(first, QTime(10, 0)).toMSecsSinceEpoch());
+  EXPECT_TRUE(wnd->seekPending(d));
+  EXPECT_EQ(d->playState.load(), 0);
+}
+
 TEST_F(RecordWndEntries, SeekFollowUpSeeksAgainAtMostThreeTimesAndFollowsTheSpeed) {
   PlayerDevicePtr d = addEntry("CAMS", 0);
   giveDay(d, QDate::currentDate());

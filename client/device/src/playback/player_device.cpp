@@ -331,8 +331,12 @@ bool PlayerDevice::continueRecordFileSearch(int parseResult, const QByteArray &a
 int PlayerDevice::searchMonthRecords(const char *month) {
   const std::string key = month ? std::string(month) : currentDay;
   {
+    // The list emptied is the month's own ("yyyyMM"), never the list of a
+    // day named to ask for its month: on the 1st that is the day shown, and
+    // its recordings went from the time line and its replay at every month
+    // search.
     std::lock_guard<std::mutex> l(recordsMutex);
-    dayListLocked(key).clear();
+    dayListLocked(key.substr(0, 6)).clear();
   }
   auto impl = OrvalinkImpl::getInstance();
   return localSource.load() ? impl->searchLocalMonthRecords(self(), key.c_str())
