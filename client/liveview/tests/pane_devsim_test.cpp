@@ -43,6 +43,7 @@
 #include "orvalink/orvalink.h"
 #include "os/own_files.h"
 #include "os/time_text.h"
+#include "testenv/users_folder.h"
 #include "testenv/other_digits.h"
 #include "testenv/made_in.h"
 #include "testenv/no_file_override.h"
@@ -255,19 +256,11 @@ TEST_F(PaneDevsimTest, ALinkInPlaceOfThePictureFolderGetsNoSnapshotAndIsTold) {
       {"the grid's one-click capture", OneClickCapture, device + "/" + day},
       {"a one-click recording's preview", RecordingPreview, device + "/" + day},
   };
-  const auto usersFolder = [&] {
-    return QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-  };
+  const auto usersFolder = [&] { return testenv::entriesOf(users); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QDir(dir.path() + "/picture").removeRecursively();
-    QDir(users).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(users));
-    {
-      QFile f(users + "/letter.txt");
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("dear");
-    }
+    ASSERT_TRUE(testenv::makeUsersFolder(users)) << users.toStdString();
     const QString link = dir.path() + "/picture/" + c.linkAt;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
     ASSERT_TRUE(QFile::link(users, link));
@@ -721,16 +714,8 @@ TEST_F(PaneDevsimTest, ALinkPutInPlaceOfTheDayFolderBeforeTheWritersCreateGetsNo
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(QDir(users).removeRecursively() || !QFileInfo::exists(users));
-    ASSERT_TRUE(QDir().mkpath(users));
-    {
-      QFile f(users + "/letter.txt");
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("dear");
-    }
-    const auto usersFolder = [&] {
-      return QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    };
+    ASSERT_TRUE(testenv::makeUsersFolder(users)) << users.toStdString();
+    const auto usersFolder = [&] { return testenv::entriesOf(users); };
     testenv::MadeIn madeInUsers(QFile::encodeName(users).toStdString());
     ASSERT_TRUE(madeInUsers.ok());
     p.messageBox()->hide();

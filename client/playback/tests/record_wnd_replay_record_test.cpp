@@ -24,6 +24,7 @@
 #include "playback/batch_path_dlg.h"
 #include "playback/video_wnd.h"
 #include "record_wnd_test_support.h"
+#include "testenv/users_folder.h"
 #include "testenv/made_in.h"
 #include "testenv/no_file_override.h"
 
@@ -403,16 +404,8 @@ TEST_F(RecordWndReplayRecord, ALinkInPlaceOfTheRecordingsFolderGetsNothingAndIsT
         << "the replay does not play: play state " << cam->playState.load();
     wnd->hideHint();
     ASSERT_TRUE(QDir(device).removeRecursively() || !QFileInfo::exists(device));
-    ASSERT_TRUE(QDir(users).removeRecursively() || !QFileInfo::exists(users));
-    ASSERT_TRUE(QDir().mkpath(users));
-    {
-      QFile f(users + "/letter.txt");
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("dear");
-    }
-    const auto usersFolder = [&] {
-      return QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    };
+    ASSERT_TRUE(testenv::makeUsersFolder(users)) << users.toStdString();
+    const auto usersFolder = [&] { return testenv::entriesOf(users); };
     testenv::MadeIn madeInUsers(QFile::encodeName(users).toStdString());
     ASSERT_TRUE(madeInUsers.ok());
     const QString moved = day + QString(".real%1").arg(++n);
