@@ -57,6 +57,25 @@ class BatteryCameraAsleep : public BatteryCameraWindow {
   // Puts the camera to sleep as its own idle time would (its connections
   // end with no word); the time it fell asleep, as devsim noted it (local
   // time, devsim runs under the case's zone).
+  // The live view's first pane playing the camera, its stream opened.
+  GridPane* playInLivePane(const DevInfoPtr& dev) {
+    QWidget* live = w_->existingPage(PAGE_MAIN_VIEW);
+    auto* grid = live ? live->findChild<MainviewVideoWidget*>() : nullptr;
+    GridPane* pane = grid ? grid->pane(0) : nullptr;
+    if (!pane) {
+      ADD_FAILURE() << "no live pane";
+      return nullptr;
+    }
+    if (pane->startRealPlay(dev.get(), 0) != 0) {
+      ADD_FAILURE() << "the pane did not start playing";
+      return nullptr;
+    }
+    if (!waitUntil([&] { return sim_.stat(id_, "streams_opened") > 0; }, 20000)) {
+      ADD_FAILURE() << "no stream opened";
+      return nullptr;
+    }
+    return pane;
+  }
   QDateTime fallAsleep() {
     EXPECT_EQ(sim_.control("sleep-ends-replays " + id_ + " 0"), "{\"ok\":true}");
     EXPECT_EQ(sim_.control("sleep " + id_), "{\"ok\":true}");
@@ -128,15 +147,9 @@ TEST_F(BatteryCameraAsleep, DuringItsReplayItIsToldAsleepSinceItFellAsleep) {
 // Offline" over a black picture: the offline check came before the
 // low-power one, and the camera is both away and asleep.
 TEST_F(BatteryCameraAsleep, DuringItsLivePaneThePaneTellsItAsleepSinceItFellAsleep) {
-  QWidget* live = w_->existingPage(PAGE_MAIN_VIEW);
-  ASSERT_NE(live, nullptr);
-  auto* grid = live->findChild<MainviewVideoWidget*>();
-  ASSERT_NE(grid, nullptr);
-  GridPane* pane = grid->pane(0);
-  ASSERT_NE(pane, nullptr);
   DevInfoPtr dev = record();
-  ASSERT_EQ(pane->startRealPlay(dev.get(), 0), 0);
-  ASSERT_TRUE(waitUntil([&] { return sim_.stat(id_, "streams_opened") > 0; }, 20000)) << "no stream opened";
+  GridPane* pane = playInLivePane(dev);
+  ASSERT_NE(pane, nullptr);
   const QDateTime slept = fallAsleep();
   ComboRemindWidget* reminder = pane->widget()->findChild<ComboRemindWidget*>();
   ASSERT_NE(reminder, nullptr);
@@ -159,15 +172,9 @@ TEST_F(BatteryCameraAsleep, DuringItsLivePaneThePaneTellsItAsleepSinceItFellAsle
 // does, not the later time of the login's answer. (The device event handler
 // kept a time of its own in the device record, which the pane read.)
 TEST_F(BatteryCameraAsleep, FoundAsleepFirstByAReplayTheLivePaneTellsTheTimeItWasFoundSo) {
-  QWidget* live = w_->existingPage(PAGE_MAIN_VIEW);
-  ASSERT_NE(live, nullptr);
-  auto* grid = live->findChild<MainviewVideoWidget*>();
-  ASSERT_NE(grid, nullptr);
-  GridPane* pane = grid->pane(0);
-  ASSERT_NE(pane, nullptr);
   DevInfoPtr dev = record();
-  ASSERT_EQ(pane->startRealPlay(dev.get(), 0), 0);
-  ASSERT_TRUE(waitUntil([&] { return sim_.stat(id_, "streams_opened") > 0; }, 20000)) << "no stream opened";
+  GridPane* pane = playInLivePane(dev);
+  ASSERT_NE(pane, nullptr);
 
   ASSERT_EQ(sim_.control("stream-login-refuse " + id_ + " -304"), "{\"ok\":true}");
   QWidget* page = openPage(PAGE_DEVICE_PLAYBACK);
@@ -186,7 +193,7 @@ TEST_F(BatteryCameraAsleep, FoundAsleepFirstByAReplayTheLivePaneTellsTheTimeItWa
   // The login's answer comes in a later second than the first finding.
   ASSERT_TRUE(waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > found + 1500; }, 10000));
 
-  ASSERT_EQ(openPage(PAGE_MAIN_VIEW), live);
+  ASSERT_EQ(openPage(PAGE_MAIN_VIEW), w_->existingPage(PAGE_MAIN_VIEW));
   fallAsleep();
   ComboRemindWidget* reminder = pane->widget()->findChild<ComboRemindWidget*>();
   ASSERT_NE(reminder, nullptr);
