@@ -76,6 +76,28 @@ class BatteryCameraAsleep : public BatteryCameraWindow {
     }
     return pane;
   }
+  // What the pane tells once the program knows the camera asleep: the
+  // low-power text; empty (a failure added) when it never comes.
+  QString paneToldAsleep(GridPane* pane, const DevInfoPtr& dev) {
+    ComboRemindWidget* reminder = pane->widget()->findChild<ComboRemindWidget*>();
+    if (!reminder) {
+      ADD_FAILURE() << "the pane has no reminder";
+      return QString();
+    }
+    const auto remind = [&] {
+      pane->widget()->update();
+      return reminder->remindText();
+    };
+    if (!waitUntil([&] { return (dev->feature & DEV_FEATURE_SUPER_LOW_POWER) != 0; }, 30000)) {
+      ADD_FAILURE() << "not known asleep; the pane says '" << remind().toStdString() << "'";
+      return QString();
+    }
+    if (!waitUntil([&] { return remind().contains("has entered a low power state"); }, 15000)) {
+      ADD_FAILURE() << "the pane says '" << remind().toStdString() << "'";
+      return QString();
+    }
+    return remind();
+  }
   QDateTime fallAsleep() {
     EXPECT_EQ(sim_.control("sleep-ends-replays " + id_ + " 0"), "{\"ok\":true}");
     EXPECT_EQ(sim_.control("sleep " + id_), "{\"ok\":true}");
@@ -151,18 +173,10 @@ TEST_F(BatteryCameraAsleep, DuringItsLivePaneThePaneTellsItAsleepSinceItFellAsle
   GridPane* pane = playInLivePane(dev);
   ASSERT_NE(pane, nullptr);
   const QDateTime slept = fallAsleep();
-  ComboRemindWidget* reminder = pane->widget()->findChild<ComboRemindWidget*>();
-  ASSERT_NE(reminder, nullptr);
-  const auto remind = [&] {
-    pane->widget()->update();
-    return reminder->remindText();
-  };
-  ASSERT_TRUE(waitUntil([&] { return (dev->feature & DEV_FEATURE_SUPER_LOW_POWER) != 0; }, 30000))
-      << "not known asleep; the pane says '" << remind().toStdString() << "'";
-  ASSERT_TRUE(waitUntil([&] { return remind().contains("has entered a low power state"); }, 15000))
-      << "the pane says '" << remind().toStdString() << "'";
-  expectToldAsleepSince(remind(), slept);
-  EXPECT_FALSE(remind().contains("Device Offline")) << remind().toStdString();
+  const QString told = paneToldAsleep(pane, dev);
+  ASSERT_FALSE(told.isEmpty());
+  expectToldAsleepSince(told, slept);
+  EXPECT_FALSE(told.contains("Device Offline")) << told.toStdString();
 }
 
 // The camera is first found asleep by a replay's start in Device Video
@@ -195,19 +209,11 @@ TEST_F(BatteryCameraAsleep, FoundAsleepFirstByAReplayTheLivePaneTellsTheTimeItWa
 
   ASSERT_EQ(openPage(PAGE_MAIN_VIEW), w_->existingPage(PAGE_MAIN_VIEW));
   fallAsleep();
-  ComboRemindWidget* reminder = pane->widget()->findChild<ComboRemindWidget*>();
-  ASSERT_NE(reminder, nullptr);
-  const auto remind = [&] {
-    pane->widget()->update();
-    return reminder->remindText();
-  };
-  ASSERT_TRUE(waitUntil([&] { return (dev->feature & DEV_FEATURE_SUPER_LOW_POWER) != 0; }, 30000))
-      << "not known asleep; the pane says '" << remind().toStdString() << "'";
-  ASSERT_TRUE(waitUntil([&] { return remind().contains("has entered a low power state"); }, 15000))
-      << "the pane says '" << remind().toStdString() << "'";
+  const QString told = paneToldAsleep(pane, dev);
+  ASSERT_FALSE(told.isEmpty());
   const QString foundText = QDateTime::fromMSecsSinceEpoch(found).toString("yyyy-MM-dd hh:mm:ss");
-  EXPECT_EQ(timeNamed(remind()).toString("yyyy-MM-dd hh:mm:ss").toStdString(), foundText.toStdString())
-      << remind().toStdString();
+  EXPECT_EQ(timeNamed(told).toString("yyyy-MM-dd hh:mm:ss").toStdString(), foundText.toStdString())
+      << told.toStdString();
   EXPECT_EQ(cam->sleepTimeMs(), found) << "the time it was first found asleep moved";
 }
 
